@@ -1,0 +1,81 @@
+#include "app/messages.h"
+#include "app/globals.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace {
+const char logFolder[] = "logs";
+
+QString hexByte(unsigned char value)
+{
+    return QString::number(value, 16).toUpper();
+}
+
+// Opens this month's log for appending, creating the folder when it is missing.
+bool openLog(QFile &file)
+{
+    if (!QDir(QString::fromLatin1(logFolder)).exists())
+        QDir().mkpath(QString::fromLatin1(logFolder));
+    file.setFileName(logFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        qDebug() << "Can't open log file";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+QString logFileName()
+{
+    return QStringLiteral("%1/%2_zt%3.log")
+        .arg(QLatin1String(logFolder), QDate::currentDate().toString(QStringLiteral("yyMM")))
+        .arg(softwareVersion);
+}
+
+void showMessage(QWidget *parent, const QString &message, int code, const QString &logText,
+                 bool show)
+{
+    if (show) {
+        if (code <= 10000)
+            QMessageBox::warning(parent, QStringLiteral("Warning"),
+                                 message + QStringLiteral("\n\nWarning code: ")
+                                     + QString::number(code));
+        else
+            QMessageBox::critical(parent, QObject::tr("Error"),
+                                  message + QObject::tr("\n\nError code: ")
+                                      + QString::number(code));
+    }
+
+    QFile file;
+    if (!openLog(file))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = now.toString(QStringLiteral("yy/MM/dd"));
+    const QString time = now.toString(QStringLiteral("hh:mm:ss.zzz"));
+    const QString text = logText == QLatin1String("xxx") ? message : logText;
+    QTextStream out(&file);
+    out << date << ' ' << time << " > " << "Err " << code << " _ " << lastCommIndex << " - "
+        << hexByte(lastCommStatus) << ' ' << hexByte(lastCommData1) << ' '
+        << hexByte(lastCommData2) << " _ " << text << '\n';
+    qDebug() << date << time << ">" << "Err" << code << "_" << lastCommIndex << "-"
+             << hexByte(lastCommStatus) << hexByte(lastCommData1) << hexByte(lastCommData2)
+             << "_" << text;
+}
+
+void logLine(const QString &text)
+{
+    QFile file;
+    if (!openLog(file))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString date = now.toString(QStringLiteral("yy/MM/dd"));
+    const QString time = now.toString(QStringLiteral("hh:mm:ss.zzz"));
+    QTextStream out(&file);
+    out << date << ' ' << time << " > " << text << '\n';
+    qDebug() << date << time << ">" << text;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "device/midi.h"
+#include "device/midiplatform.h"
+
+#include <mutex>
+
+// One output port. Its handle and name are guarded by a lock, because the
+// through forward sends on the MIDI thread while the GUI thread may close it.
+class MidiDevOut : public midi
+{
+    Q_OBJECT
+public:
+    explicit MidiDevOut(QObject *parent = nullptr);
+
+    unsigned open(int id);
+    unsigned openByName(const QString &name);
+    unsigned close();
+    QString currentPortName() const;
+    unsigned sendShortMessage(int status, int data1, int data2);
+
+    static std::uint32_t pack(int status, int data1, int data2)
+    {
+        return std::uint32_t(status & 0xFF) | std::uint32_t(data1 & 0xFF) << 8
+             | std::uint32_t(data2 & 0xFF) << 16;
+    }
+
+private:
+    mutable std::mutex mutex;
+    MidiOutHandle hMidiOut = 0;
+    QString portName;
+};

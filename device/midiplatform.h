@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Opaque handles of open platform ports; 0 is never a valid handle.
+using MidiInHandle = std::uintptr_t;
+using MidiOutHandle = std::uintptr_t;
+
+// Result codes of the platform layer: 0 is success, anything else a failure.
+enum MidiResult : unsigned {
+    MidiOk = 0,
+    MidiErrFailed = 1,          // the backend refused the operation
+    MidiErrBadIndex = 2,        // port index out of range
+    MidiErrAlreadyOpen = 4,     // second open of an object that is open
+    MidiErrInvalidHandle = 5,   // closed, unknown or null handle
+};
+
+// Kind of an input callback event; only short data messages are delivered.
+enum MidiInEvent : unsigned {
+    MidiInData = 0x3C3,
+};
+
+// Called on the backend's own thread for every incoming short message.
+// param1 holds status | data1 << 8 | data2 << 16, param2 the backend's time stamp.
+using MidiInCallback = void (*)(MidiInHandle handle, unsigned event, std::uintptr_t instance,
+                                std::uintptr_t param1, std::uintptr_t param2);
+
+// The only way the port classes reach the system's MIDI ports. The layer has
+// no rules of its own: the port classes keep the behaviour on top of it.
+class MidiPlatform
+{
+public:
+    virtual ~MidiPlatform() = default;
+
+    virtual int inputCount() = 0;
+    virtual int outputCount() = 0;
+    // False when the port's name cannot be queried (index out of range included).
+    virtual bool inputName(int index, QString *name) = 0;
+    virtual bool outputName(int index, QString *name) = 0;
+
+    virtual unsigned openInput(int index, MidiInCallback callback, std::uintptr_t instance,
+                               MidiInHandle *handle) = 0;
+    virtual unsigned startInput(MidiInHandle handle) = 0;
+    virtual unsigned stopInput(MidiInHandle handle) = 0;
+    virtual unsigned closeInput(MidiInHandle handle) = 0;
+
+    virtual unsigned openOutput(int index, MidiOutHandle *handle) = 0;
+    virtual unsigned sendShort(MidiOutHandle handle, std::uint32_t message) = 0;
+    virtual unsigned closeOutput(MidiOutHandle handle) = 0;
+
+    // The platform in use; the RtMidi backend unless another one was installed
+    // before the first port operation.
+    static MidiPlatform *instance();
+    // Installs a platform (not owned); nullptr goes back to the default backend.
+    static void install(MidiPlatform *platform);
+};

@@ -1,0 +1,32 @@
+#include "device/midirouter.h"
+#include "app/globals.h"
+
+#include <QDebug>
+
+void midiInCallback(MidiInHandle handle, unsigned event, std::uintptr_t instance,
+                    std::uintptr_t param1, std::uintptr_t param2)
+{
+    if (event != MidiInData)
+        return;
+    routeMidiInput(handle, instance, param1 & 0xFF, (param1 >> 8) & 0xFF, (param1 >> 16) & 0xFF,
+                   param2);
+}
+
+void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
+                    unsigned char data1, unsigned char data2, std::uintptr_t)
+{
+    if (handle == 0)
+        return;
+    if (handle == ztInPort.handle()) {
+        ztInPort.setLastMessageWord(MidiDevOut::pack(status, data1, data2));
+        emit ztInPort.harpInCalled();
+    } else if (handle == extInPort.handle()) {
+        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0) && !comZt4q.isBusy()
+            && status < 0xF0)
+            emit extInPort.extInCalled(status, data1, data2);
+    } else if (handle == throughInPort.handle()) {
+        if (!throughOutPort.currentPortName().isEmpty()
+            && throughOutPort.sendShortMessage(status, data1, data2) != 0)
+            qDebug() << "Midi Out err";
+    }
+}
