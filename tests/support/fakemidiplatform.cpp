@@ -1,0 +1,336 @@
+#include "tests/support/fakemidiplatform.h"
+
+#include <algorithm>
+
+FakeMidiPlatform::FakeMidiPlatform()
+{
+    clock.start();
+    thread = std::thread([this] { run(); });
+}
+
+FakeMidiPlatform::~FakeMidiPlatform()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+void FakeMidiPlatform::addInput(const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    inputs.push_back(Port{nextId++, name});
+}
+
+void FakeMidiPlatform::addOutput(const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    outputs.push_back(Port{nextId++, name});
+}
+
+void FakeMidiPlatform::removeInput(const QString &name)
+{
+    std::lock_guard<std::mutex> cbLock(callbackMutex);
+    std::lock_guard<std::mutex> lock(mutex);
+    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
+                                [&](const Port &p) { return p.name == name; }),
+                 inputs.end());
+}
+
+void FakeMidiPlatform::removeOutput(const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Port &p : outputs) {
+        if (p.name == name && p.handle)
+            closedOutputHandles.push_back(p.handle);
+    }
+    outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
+                                 [&](const Port &p) { return p.name == name; }),
+                  outputs.end());
+}
+
+void FakeMidiPlatform::renameInput(int index, const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= 0 && index < int(inputs.size()))
+        inputs[index].name = name;
+}
+
+void FakeMidiPlatform::renameOutput(int index, const QString &name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= 0 && index < int(outputs.size()))
+        outputs[index].name = name;
+}
+
+void FakeMidiPlatform::setInputNameFails(int index, bool fails)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= 0 && index < int(inputs.size()))
+        inputs[index].nameFails = fails;
+}
+
+void FakeMidiPlatform::setOutputNameFails(int index, bool fails)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index >= 0 && index < int(outputs.size()))
+        outputs[index].nameFails = fails;
+}
+
+void FakeMidiPlatform::setSendFails(const QString &outputName, bool fails)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    failingSends[outputName] = fails;
+}
+
+void FakeMidiPlatform::clearPorts()
+{
+    std::lock_guard<std::mutex> cbLock(callbackMutex);
+    std::lock_guard<std::mutex> lock(mutex);
+    inputs.clear();
+    outputs.clear();
+    failingSends.clear();
+}
+
+void FakeMidiPlatform::deliver(const QString &inputName, quint8 status, quint8 data1,
+                               quint8 data2, int delayMs)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pending.push_back(Pending{clock.elapsed() + std::max(0, delayMs), nextSeq++, inputName,
+                                  std::uint32_t(status) | std::uint32_t(data1) << 8
+                                      | std::uint32_t(data2) << 16});
+    }
+    wake.notify_all();
+}
+
+void FakeMidiPlatform::waitDelivered()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    wake.wait(lock, [this] { return pending.empty() && inFlight == 0; });
+}
+
+void FakeMidiPlatform::run()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        if (stopping)
+            return;
+        if (pending.empty()) {
+            wake.wait(lock);
+            continue;
+        }
+        auto next = std::min_element(pending.begin(), pending.end(),
+                                     [](const Pending &a, const Pending &b) {
+                                         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+                                     });
+        const qint64 now = clock.elapsed();
+        if (next->due > now) {
+            wake.wait_for(lock, std::chrono::milliseconds(next->due - now));
+            continue;
+        }
+        const Pending message = *next;
+        pending.erase(next);
+        ++inFlight;
+        lock.unlock();
+        {
+            // Lock order: callback first, then state; close takes them the same way.
+            std::lock_guard<std::mutex> cbLock(callbackMutex);
+            MidiInCallback callback = nullptr;
+            std::uintptr_t handle = 0, instance = 0;
+            {
+                std::lock_guard<std::mutex> stateLock(mutex);
+                for (const Port &p : inputs) {
+                    if (p.name == message.input && p.handle && p.started) {
+                        callback = p.callback;
+                        handle = p.handle;
+                        instance = p.instance;
+                        break;
+                    }
+                }
+            }
+            if (callback)
+                callback(handle, MidiInData, instance, message.message, std::uintptr_t(message.due));
+        }
+        lock.lock();
+        --inFlight;
+        wake.notify_all();
+    }
+}
+
+std::uintptr_t FakeMidiPlatform::freeHandle(const std::vector<Port> &ports) const
+{
+    // The smallest free value: handles are reused after a close, as real
+    // platforms may do.
+    for (std::uintptr_t h = 1;; ++h) {
+        if (std::none_of(ports.begin(), ports.end(), [h](const Port &p) { return p.handle == h; }))
+            return h;
+    }
+}
+
+int FakeMidiPlatform::inputCount()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return int(inputs.size());
+}
+
+int FakeMidiPlatform::outputCount()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return int(outputs.size());
+}
+
+bool FakeMidiPlatform::inputName(int index, QString *name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index < 0 || index >= int(inputs.size()) || inputs[index].nameFails)
+        return false;
+    *name = inputs[index].name;
+    return true;
+}
+
+bool FakeMidiPlatform::outputName(int index, QString *name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index < 0 || index >= int(outputs.size()) || outputs[index].nameFails)
+        return false;
+    *name = outputs[index].name;
+    return true;
+}
+
+unsigned FakeMidiPlatform::openInput(int index, MidiInCallback callback, std::uintptr_t instance,
+                                     MidiInHandle *handle)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index < 0 || index >= int(inputs.size()))
+        return MidiErrBadIndex;
+    Port &p = inputs[index];
+    if (p.handle)
+        return MidiErrAlreadyOpen;
+    p.handle = freeHandle(inputs);
+    p.callback = callback;
+    p.instance = instance;
+    p.started = false;
+    *handle = p.handle;
+    return MidiOk;
+}
+
+unsigned FakeMidiPlatform::startInput(MidiInHandle handle)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Port &p : inputs) {
+        if (handle && p.handle == handle) {
+            p.started = true;
+            return MidiOk;
+        }
+    }
+    return MidiErrInvalidHandle;
+}
+
+unsigned FakeMidiPlatform::stopInput(MidiInHandle handle)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Port &p : inputs) {
+        if (handle && p.handle == handle) {
+            p.started = false;
+            return MidiOk;
+        }
+    }
+    return MidiErrInvalidHandle;
+}
+
+unsigned FakeMidiPlatform::closeInput(MidiInHandle handle)
+{
+    std::lock_guard<std::mutex> cbLock(callbackMutex);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Port &p : inputs) {
+        if (handle && p.handle == handle) {
+            p.handle = 0;
+            p.started = false;
+            return MidiOk;
+        }
+    }
+    return MidiErrInvalidHandle;
+}
+
+unsigned FakeMidiPlatform::openOutput(int index, MidiOutHandle *handle)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (index < 0 || index >= int(outputs.size()))
+        return MidiErrBadIndex;
+    Port &p = outputs[index];
+    if (p.handle)
+        return MidiErrAlreadyOpen;
+    p.handle = freeHandle(outputs);
+    closedOutputHandles.erase(
+        std::remove(closedOutputHandles.begin(), closedOutputHandles.end(), p.handle),
+        closedOutputHandles.end());
+    *handle = p.handle;
+    return MidiOk;
+}
+
+unsigned FakeMidiPlatform::sendShort(MidiOutHandle handle, std::uint32_t message)
+{
+    QString name;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = std::find_if(outputs.begin(), outputs.end(),
+                               [handle](const Port &p) { return handle && p.handle == handle; });
+        if (it == outputs.end()) {
+            if (std::find(closedOutputHandles.begin(), closedOutputHandles.end(), handle)
+                != closedOutputHandles.end())
+                ++stale;
+            return MidiErrInvalidHandle;
+        }
+        if (failingSends[it->name])
+            return MidiErrFailed;
+        name = it->name;
+        log.append(Sent{name, message, clock.elapsed()});
+    }
+    if (onSend)
+        onSend(name, message & 0xFF, (message >> 8) & 0xFF, (message >> 16) & 0xFF);
+    return MidiOk;
+}
+
+unsigned FakeMidiPlatform::closeOutput(MidiOutHandle handle)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Port &p : outputs) {
+        if (handle && p.handle == handle) {
+            closedOutputHandles.push_back(p.handle);
+            p.handle = 0;
+            return MidiOk;
+        }
+    }
+    return MidiErrInvalidHandle;
+}
+
+QList<FakeMidiPlatform::Sent> FakeMidiPlatform::sent() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return log;
+}
+
+QList<FakeMidiPlatform::Sent> FakeMidiPlatform::sentTo(const QString &outputName) const
+{
+    QList<Sent> result;
+    for (const Sent &s : sent()) {
+        if (s.port == outputName)
+            result.append(s);
+    }
+    return result;
+}
+
+void FakeMidiPlatform::clearSent()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    log.clear();
+}
+
+int FakeMidiPlatform::staleSends() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return stale;
+}

@@ -1,0 +1,371 @@
+// Port classes and the input router over the fake MIDI system.
+#include "app/globals.h"
+#include "device/midirouter.h"
+#include "tests/support/fakemidiplatform.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+const QString unitOut = QStringLiteral("ZT4Q Interactive");
+const QString unitIn = QStringLiteral("MIDIIN2 (ZT4Q Interactive)");
+} // namespace
+
+class TestMidiPorts : public QObject
+{
+    Q_OBJECT
+
+    FakeMidiPlatform platform;
+
+    void closeAll()
+    {
+        for (MidiDevIn *in : {&ztInPort, &extInPort, &throughInPort}) {
+            in->stop();
+            in->close();
+            in->clearLastMessage();
+        }
+        for (MidiDevOut *out : {&ztOutPort, &extOutPort, &throughOutPort})
+            out->close();
+        comZt4q.setConnected(false);
+        comZt4q.setWaitingFeedback(false);
+        mappingLearnRow = -1;
+    }
+
+private slots:
+    void initTestCase() { MidiPlatform::install(&platform); }
+    void cleanupTestCase() { MidiPlatform::install(nullptr); }
+
+    void init()
+    {
+        closeAll();
+        platform.clearPorts();
+        platform.clearSent();
+    }
+
+    void portNames_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << 0 << "A";
+        QTest::newRow("last") << 2 << "C";
+        QTest::newRow("minus one") << -1 << "";
+        QTest::newRow("count") << 3 << "";
+        QTest::newRow("failing query") << 1 << "";
+    }
+    void portNames()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        for (const char *n : {"A", "B", "C"}) {
+            platform.addInput(QString::fromLatin1(n));
+            platform.addOutput(QString::fromLatin1(n));
+        }
+        platform.setInputNameFails(1, true);
+        platform.setOutputNameFails(1, true);
+        QCOMPARE(midi::inPortCount(), 3);
+        QCOMPARE(midi::inPortName(index), expected);
+        QCOMPARE(midi::outPortName(index), expected);
+    }
+
+    void openByName_data()
+    {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<int>("openedIndex");   // -1: nothing opened
+        QTest::newRow("exact, first of two") << unitOut << 1;
+        QTest::newRow("prefix") << "ZT4Q" << -1;
+        QTest::newRow("other case") << "zt4q interactive" << -1;
+        QTest::newRow("longer than any") << unitOut + " 3" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void openByName()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(int, openedIndex);
+        for (const QString &n : {QStringLiteral("Other"), unitOut, unitOut,
+                                 QStringLiteral("ZT4Q Interactive 2")}) {
+            platform.addInput(n);
+            platform.addOutput(n);
+        }
+        QCOMPARE(ztInPort.openByName(wanted, nullptr), 0u);
+        QCOMPARE(ztOutPort.openByName(wanted), 0u);
+        const QString expectedName = openedIndex < 0 ? QString() : unitOut;
+        QCOMPARE(ztInPort.currentPortName(), expectedName);
+        QCOMPARE(ztOutPort.currentPortName(), expectedName);
+        if (openedIndex >= 0) {
+            // The lower index was taken: the second port of that name is still free.
+            MidiDevOut second;
+            QCOMPARE(second.open(openedIndex), unsigned(MidiErrAlreadyOpen));
+            QCOMPARE(second.open(openedIndex + 1), 0u);
+            second.close();
+        }
+    }
+
+    void packing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("data1");
+        QTest::addColumn<int>("data2");
+        QTest::addColumn<uint>("word");
+        QTest::newRow("note on") << 0x90 << 60 << 127 << 0x7F3C90u;
+        QTest::newRow("low bytes only") << 0x1B7 << 0x27F << 0x304 << 0x047FB7u;
+        QTest::newRow("negative") << -1 << 0 << 0 << 0xFFu;
+    }
+    void packing()
+    {
+        QFETCH(int, status);
+        QFETCH(int, data1);
+        QFETCH(int, data2);
+        QFETCH(uint, word);
+        platform.addOutput(unitOut);
+        QCOMPARE(ztOutPort.open(0), 0u);
+        QCOMPARE(ztOutPort.sendShortMessage(status, data1, data2), 0u);
+        const auto sent = platform.sent();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].message, word);
+    }
+
+    void lastByteAccess()
+    {
+        ztInPort.setLastMessageWord(0x030201);
+        QCOMPARE(ztInPort.lastByte(0), 1);
+        QCOMPARE(ztInPort.lastByte(1), 2);
+        QCOMPARE(ztInPort.lastByte(5), 3);   // beyond 2 reads data2
+        ztInPort.setLastByte(7, 9);          // beyond 2 writes data2
+        ztInPort.setLastByte(0, 0xB7);
+        QCOMPARE(ztInPort.lastMessageWord(), 0x0902B7u);
+        ztInPort.clearLastMessage();
+        QCOMPARE(ztInPort.lastMessageWord(), 0u);
+    }
+
+    void closedPortsFailAndLeaveOthersWorking()
+    {
+        platform.addInput(unitIn);
+        platform.addInput(QStringLiteral("Ext"));
+        platform.addOutput(unitOut);
+        platform.addOutput(QStringLiteral("Ext"));
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        QCOMPARE(ztInPort.start(), 0u);
+        QCOMPARE(ztOutPort.open(0), 0u);
+        QCOMPARE(extInPort.open(1, nullptr), 0u);
+        QCOMPARE(extOutPort.open(1), 0u);
+
+        QCOMPARE(extInPort.close(), 0u);
+        QCOMPARE(extOutPort.close(), 0u);
+        QCOMPARE(extInPort.currentPortName(), QString());
+        QCOMPARE(extOutPort.currentPortName(), QString());
+        QCOMPARE(extInPort.close(), unsigned(MidiErrInvalidHandle));
+        QCOMPARE(extInPort.start(), unsigned(MidiErrInvalidHandle));
+        QCOMPARE(extInPort.stop(), unsigned(MidiErrInvalidHandle));
+        QCOMPARE(extOutPort.close(), unsigned(MidiErrInvalidHandle));
+        QCOMPARE(extOutPort.sendShortMessage(0x90, 1, 2), unsigned(MidiErrInvalidHandle));
+        QCOMPARE(extInPort.handle(), MidiInHandle(0));
+
+        // The device pair still works.
+        QCOMPARE(ztOutPort.sendShortMessage(0xB7, 127, 4), 0u);
+        QCOMPARE(platform.sentTo(unitOut).size(), 1);
+        QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
+        platform.deliver(unitIn, 0xB7, 4, 9);
+        platform.waitDelivered();
+        QCOMPARE(harp.size(), 1);
+        QCOMPARE(ztInPort.lastMessageWord(), 0x0904B7u);
+
+        // A failed open leaves the name as it was.
+        QCOMPARE(extOutPort.open(7), unsigned(MidiErrBadIndex));
+        QCOMPARE(extOutPort.currentPortName(), QString());
+        QCOMPARE(ztOutPort.open(0), unsigned(MidiErrAlreadyOpen));
+        QCOMPARE(ztOutPort.currentPortName(), unitOut);
+    }
+
+    void deviceInputStoresEveryStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("answer") << 0xB7;
+        QTest::newRow("note off") << 0x80;
+        QTest::newRow("sysex start") << 0xF0;
+        QTest::newRow("active sensing") << 0xFE;
+    }
+    void deviceInputStoresEveryStatus()
+    {
+        QFETCH(int, status);
+        platform.addInput(unitIn);
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
+        routeMidiInput(ztInPort.handle(), 0, quint8(status), 5, 6, 0);
+        QCOMPARE(harp.size(), 1);
+        QCOMPARE(ztInPort.lastByte(0), quint8(status));
+        QCOMPARE(ztInPort.lastByte(1), 5);
+        QCOMPARE(ztInPort.lastByte(2), 6);
+    }
+
+    void externalInputRule_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<int>("learnRow");
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("emitted");
+        for (bool connected : {false, true}) {
+            for (int learn : {-1, 0, 5}) {
+                for (bool waiting : {false, true}) {
+                    for (int status : {0x80, 0xB0, 0xEF, 0xF0, 0xF8, 0xFE}) {
+                        const bool busy = connected && waiting;
+                        const bool emitted = (connected || learn >= 0) && !busy && status < 0xF0;
+                        QTest::addRow("conn=%d learn=%d wait=%d status=%02X", connected, learn,
+                                      waiting, status)
+                            << connected << learn << waiting << status << emitted;
+                    }
+                }
+            }
+        }
+    }
+    void externalInputRule()
+    {
+        QFETCH(bool, connected);
+        QFETCH(int, learnRow);
+        QFETCH(bool, waiting);
+        QFETCH(int, status);
+        QFETCH(bool, emitted);
+        platform.addInput(QStringLiteral("Ext"));
+        QCOMPARE(extInPort.open(0, nullptr), 0u);
+        comZt4q.setConnected(connected);
+        comZt4q.setWaitingFeedback(waiting);
+        mappingLearnRow = learnRow;
+        QSignalSpy ext(&extInPort, &MidiDevIn::extInCalled);
+        routeMidiInput(extInPort.handle(), 0, quint8(status), 7, 64, 0);
+        QCOMPARE(ext.size(), emitted ? 1 : 0);
+        if (emitted)
+            QCOMPARE(ext[0], (QList<QVariant>{uchar(status), uchar(7), uchar(64)}));
+        QCOMPARE(ztInPort.lastMessageWord(), 0u);
+    }
+
+    void throughForward()
+    {
+        platform.addInput(QStringLiteral("Thru In"));
+        platform.addOutput(QStringLiteral("Thru Out"));
+        QCOMPARE(throughInPort.openByName(QStringLiteral("Thru In"), nullptr), 0u);
+        QCOMPARE(throughInPort.start(), 0u);
+
+        platform.deliver(QStringLiteral("Thru In"), 0x90, 60, 100);
+        platform.waitDelivered();
+        QVERIFY(platform.sent().isEmpty());   // output closed: dropped
+
+        QCOMPARE(throughOutPort.openByName(QStringLiteral("Thru Out")), 0u);
+        platform.deliver(QStringLiteral("Thru In"), 0x90, 60, 100);
+        platform.waitDelivered();
+        const auto sent = platform.sentTo(QStringLiteral("Thru Out"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].message, 0x643C90u);
+    }
+
+    void unknownHandleChangesNothing()
+    {
+        platform.addInput(unitIn);
+        platform.addInput(QStringLiteral("Ext"));
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        QCOMPARE(extInPort.open(1, nullptr), 0u);
+        comZt4q.setConnected(true);
+        QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
+        QSignalSpy ext(&extInPort, &MidiDevIn::extInCalled);
+        for (MidiInHandle h : {MidiInHandle(0), MidiInHandle(999)})
+            routeMidiInput(h, 0, 0xB0, 1, 2, 0);
+        QCOMPARE(harp.size(), 0);
+        QCOMPARE(ext.size(), 0);
+        QCOMPARE(ztInPort.lastMessageWord(), 0u);
+    }
+
+    void closedInputNeverMatchesReusedHandle()
+    {
+        // The platform hands out the smallest free handle, so the external
+        // input reopened after the device input closed gets its old value.
+        platform.addInput(unitIn);
+        platform.addInput(QStringLiteral("Ext"));
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        const MidiInHandle old = ztInPort.handle();
+        QCOMPARE(ztInPort.close(), 0u);
+        QCOMPARE(extInPort.open(1, nullptr), 0u);
+        QCOMPARE(extInPort.handle(), old);
+        comZt4q.setConnected(true);
+        QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
+        QSignalSpy ext(&extInPort, &MidiDevIn::extInCalled);
+        routeMidiInput(old, 0, 0xB0, 1, 2, 0);
+        QCOMPARE(harp.size(), 0);
+        QCOMPARE(ext.size(), 1);
+    }
+
+    void guiLoadsOnlyWholeMessages()
+    {
+        platform.addInput(unitIn);
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        QCOMPARE(ztInPort.start(), 0u);
+        // Every message has data1 == data2 == low bits of the status: a torn
+        // read would mix bytes of two messages.
+        for (int i = 0; i < 20000; ++i) {
+            const quint8 b = quint8(i % 100);
+            platform.deliver(unitIn, quint8(0x80 | (b & 0x7F)), b, b);
+        }
+        int checked = 0;
+        while (checked < 200000) {
+            const std::uint32_t w = ztInPort.lastMessageWord();
+            ++checked;
+            if (w == 0)
+                continue;
+            const quint8 s = MidiDevIn::byteOf(w, 0), d1 = MidiDevIn::byteOf(w, 1),
+                         d2 = MidiDevIn::byteOf(w, 2);
+            QVERIFY2(d1 == d2 && (s & 0x7F) == d1, qPrintable(QString::number(w, 16)));
+        }
+        platform.waitDelivered();
+        QCOMPARE(ztInPort.lastMessageWord(), 0x636363u | 0x80u);
+    }
+
+    void closeDuringForwardNeverSendsOnClosedPort()
+    {
+        platform.addInput(QStringLiteral("Thru In"));
+        platform.addOutput(QStringLiteral("Thru Out"));
+        QCOMPARE(throughInPort.open(0, nullptr), 0u);
+        QCOMPARE(throughInPort.start(), 0u);
+        std::atomic<bool> done{false};
+        std::thread feeder([&] {
+            while (!done) {
+                platform.deliver(QStringLiteral("Thru In"), 0x90, 1, 2);
+                std::this_thread::yield();
+            }
+        });
+        for (int i = 0; i < 3000; ++i) {
+            QCOMPARE(throughOutPort.open(0), 0u);
+            QCOMPARE(throughOutPort.close(), 0u);
+        }
+        done = true;
+        feeder.join();
+        platform.waitDelivered();
+        QCOMPARE(platform.staleSends(), 0);
+    }
+
+    void busyStateTable_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("idle") << false << false;
+        QTest::newRow("waiting, not connected") << false << true;
+        QTest::newRow("connected") << true << false;
+        QTest::newRow("connected and waiting") << true << true;
+    }
+    void busyStateTable()
+    {
+        QFETCH(bool, connected);
+        QFETCH(bool, waiting);
+        for (ComHw *c : {static_cast<ComHw *>(&comZt4q), static_cast<ComHw *>(&comDfu)}) {
+            c->setConnected(connected);
+            c->setWaitingFeedback(waiting);
+            QCOMPARE(c->isConnected(), connected);
+            QCOMPARE(c->isBusy(), connected && waiting);
+            c->setConnected(false);
+            c->setWaitingFeedback(false);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMidiPorts)
+#include "tst_midiports.moc"
