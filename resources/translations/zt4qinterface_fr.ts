@@ -1,117 +1,120 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
     <name>QObject</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>
 
 Error code: </source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+Code d'erreur : </translation>
     </message>
     <message>
         <source>Var - Keyboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Clavier</translation>
     </message>
     <message>
         <source>Var - Combos</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Listes</translation>
     </message>
     <message>
         <source>Var - Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Position</translation>
     </message>
     <message>
         <source>Var - Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Hauteur</translation>
     </message>
     <message>
         <source>Var - Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Largeur</translation>
     </message>
     <message>
         <source>Var - Glide</source>
-        <translation type="unfinished"></translation>
+        <translation>Var - Glissé</translation>
     </message>
     <message>
         <source>No device Out found</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sortie vers l'appareil trouvée</translation>
     </message>
     <message>
         <source>Message not sent&lt;br/&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Message non envoyé&lt;br/&gt;</translation>
     </message>
     <message>
         <source>Error: Incorrect Communication with Device
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur : communication incorrecte avec l'appareil
+</translation>
     </message>
     <message>
         <source>Incorrect Communication with Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication incorrecte avec l'appareil</translation>
     </message>
     <message>
         <source>Timeout - Device is Busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Délai dépassé - L'appareil est occupé</translation>
     </message>
     <message>
         <source>Timeout - No communication with Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Délai dépassé - Aucune communication avec l'appareil</translation>
     </message>
 </context>
 <context>
     <name>QWidget</name>
     <message>
         <source>C</source>
-        <translation type="unfinished"></translation>
+        <translation>Do</translation>
     </message>
     <message>
         <source>C#</source>
-        <translation type="unfinished"></translation>
+        <translation>Do#</translation>
     </message>
     <message>
         <source>D</source>
-        <translation type="unfinished"></translation>
+        <translation>Ré</translation>
     </message>
     <message>
         <source>D#</source>
-        <translation type="unfinished"></translation>
+        <translation>Ré#</translation>
     </message>
     <message>
         <source>E</source>
-        <translation type="unfinished"></translation>
+        <translation>Mi</translation>
     </message>
     <message>
         <source>F</source>
-        <translation type="unfinished"></translation>
+        <translation>Fa</translation>
     </message>
     <message>
         <source>F#</source>
-        <translation type="unfinished"></translation>
+        <translation>Fa#</translation>
     </message>
     <message>
         <source>G</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol</translation>
     </message>
     <message>
         <source>G#</source>
-        <translation type="unfinished"></translation>
+        <translation>Sol#</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished"></translation>
+        <translation>La</translation>
     </message>
     <message>
         <source>A#</source>
-        <translation type="unfinished"></translation>
+        <translation>La#</translation>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>Si</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,118 @@
+#include "tests/support/modalwatcher.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+
+ModalWatcher::ModalWatcher(QObject *parent) : QObject(parent)
+{
+    clock.start();
+    timer.setInterval(5);
+    connect(&timer, &QTimer::timeout, this, &ModalWatcher::poll);
+    timer.start();
+}
+
+void ModalWatcher::answer(QMessageBox::StandardButton button, int delayMs)
+{
+    Answer a;
+    a.button = button;
+    a.delayMs = delayMs;
+    script.append(a);
+}
+
+void ModalWatcher::answerValue(const QString &value, int delayMs)
+{
+    Answer a;
+    a.textValue = value;
+    a.hasValue = true;
+    a.delayMs = delayMs;
+    script.append(a);
+}
+
+void ModalWatcher::answerReject(int delayMs)
+{
+    Answer a;
+    a.reject = true;
+    a.delayMs = delayMs;
+    script.append(a);
+}
+
+void ModalWatcher::poll()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal != current) {
+        current = modal;
+        currentSince = clock.elapsed();
+        if (!script.isEmpty()) {
+            currentAnswer = script.takeFirst();
+        } else {
+            currentAnswer = Answer();
+            currentAnswer.delayMs = defaultDelay;
+        }
+        Seen s;
+        s.className = QString::fromLatin1(modal->metaObject()->className());
+        s.objectName = modal->objectName();
+        s.title = modal->windowTitle();
+        s.shownMs = currentSince;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            s.text = box->text();
+            s.icon = box->icon();
+        } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            s.text = input->labelText();
+        }
+        shown.append(s);
+    }
+    if (clock.elapsed() - currentSince < currentAnswer.delayMs)
+        return;
+    shown.last().closedMs = clock.elapsed();
+    QWidget *widget = current;
+    current = nullptr;
+    close(widget, currentAnswer);
+}
+
+void ModalWatcher::close(QWidget *widget, const Answer &a)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+        QAbstractButton *button = nullptr;
+        if (a.button != QMessageBox::NoButton)
+            button = box->button(a.button);
+        else if (a.reject)
+            button = box->escapeButton();
+        if (!button)
+            button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button)
+            button->click();
+        else
+            box->reject();
+        return;
+    }
+    if (auto *input = qobject_cast<QInputDialog *>(widget)) {
+        if (a.reject) {
+            input->reject();
+            return;
+        }
+        if (a.hasValue) {
+            if (input->inputMode() == QInputDialog::IntInput)
+                input->setIntValue(a.textValue.toInt());
+            else if (input->inputMode() == QInputDialog::DoubleInput)
+                input->setDoubleValue(a.textValue.toDouble());
+            else
+                input->setTextValue(a.textValue);
+        }
+        input->accept();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(widget)) {
+        if (a.reject)
+            dialog->reject();
+        else
+            dialog->accept();
+        return;
+    }
+    widget->close();
+}

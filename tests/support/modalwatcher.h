@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Answers the modal boxes and dialogs that production code shows, from a
+// script, and records what was shown. Polls the active modal widget, so it
+// works inside the nested event loops of exec().
+class ModalWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    struct Seen {
+        QString className;
+        QString objectName;
+        QString title;
+        QString text;              // a message box's text, or a dialog's label
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        qint64 shownMs = 0;        // since the watcher was created
+        qint64 closedMs = 0;
+    };
+
+    // What to do with the next modal widget; boxes without a scripted answer
+    // get the default: the message box's default (or only) button, accept()
+    // for an input dialog or another dialog.
+    struct Answer {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        bool reject = false;
+        QString textValue;         // typed into an input dialog when set
+        bool hasValue = false;
+        int delayMs = 0;           // how long the box stays open
+    };
+
+    explicit ModalWatcher(QObject *parent = nullptr);
+
+    void answer(QMessageBox::StandardButton button, int delayMs = 0);
+    void answerValue(const QString &value, int delayMs = 0);   // input dialog, then OK
+    void answerReject(int delayMs = 0);
+    void setDefaultDelay(int ms) { defaultDelay = ms; }
+
+    QList<Seen> seen() const { return shown; }
+    int count() const { return int(shown.size()); }
+    Seen last() const { return shown.isEmpty() ? Seen() : shown.last(); }
+    void clear() { shown.clear(); }
+    qint64 elapsedMs() const { return clock.elapsed(); }
+
+private:
+    void poll();
+    void close(QWidget *widget, const Answer &answer);
+
+    QTimer timer;
+    QElapsedTimer clock;
+    QList<Answer> script;
+    QList<Seen> shown;
+    QWidget *current = nullptr;
+    qint64 currentSince = 0;
+    Answer currentAnswer;
+    int defaultDelay = 0;
+};
