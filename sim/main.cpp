@@ -1,0 +1,174 @@
+// zt4q-sim: the simulated ZT4Q unit on virtual MIDI ports.
+
+#include "sim/simhost.h"
+#include "sim/simulatedunit.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop, so that the ports close cleanly.
+bool quitOnSignals(QCoreApplication *app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier] {
+        notifier->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+// Operator commands, one a line on standard input.
+void readCommands(QCoreApplication *app, SimHost *host)
+{
+    auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, app);
+    auto *pending = new QByteArray;
+    QObject::connect(app, &QObject::destroyed, [pending] { delete pending; });
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier, pending, host] {
+        char buffer[512];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) { // end of input: keep running without commands
+            notifier->setEnabled(false);
+            return;
+        }
+        pending->append(buffer, int(n));
+        int end;
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QString line = QString::fromLocal8Bit(pending->left(end));
+            pending->remove(0, end + 1);
+            if (line.trimmed() == QLatin1String("quit")) {
+                QCoreApplication::quit();
+                return;
+            }
+            QString reply, error;
+            if (!host->execute(line, &reply, &error))
+                std::fprintf(stderr, "zt4q-sim: %s\n", qPrintable(error));
+            else if (!reply.isEmpty())
+                std::printf("%s\n", qPrintable(reply));
+            std::fflush(stdout);
+        }
+    });
+}
+
+int chooseApi(const QString &name, bool *ok)
+{
+    *ok = true;
+    if (name == QLatin1String("alsa"))
+        return RtMidi::LINUX_ALSA;
+    if (name == QLatin1String("jack"))
+        return RtMidi::UNIX_JACK;
+    *ok = name.isEmpty();
+    // As the tool does: ALSA where its sequencer exists, else JACK.
+    return QFileInfo::exists(QStringLiteral("/dev/snd/seq")) ? RtMidi::LINUX_ALSA
+                                                             : RtMidi::UNIX_JACK;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zt4q-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated ZT4Q unit on virtual MIDI ports: it offers \"ZT4Q Interactive\" (its input)\n"
+        "and \"MIDIIN2 (ZT4Q Interactive)\" (its output), or \"YV Firmware Updater\" for both in\n"
+        "firmware-updater mode, and answers the tool as the unit does.\n"
+        "\n"
+        "Commands on standard input, one a line:\n"
+        "  start | pause      the unit's own button starts or pauses detection\n"
+        "  debug <value>      send the debug value (0xB5, value >> 7, value & 0x7F)\n"
+        "  set <index> <v>    set parameter index (0..255) to v (0..127)\n"
+        "  get <index>        print parameter index\n"
+        "  quit               end the program (as SIGINT and SIGTERM do)\n"
+        "\n"
+        "Trace lines: <ms since start> recv|sent <status> <data1> <data2> (hexadecimal)."));
+    parser.addHelpOption();
+    const QCommandLineOption apiOption(
+        QStringLiteral("api"),
+        QStringLiteral("MIDI API: alsa or jack (default: $ZT4Q_MIDI_API, else ALSA when its sequencer exists, else JACK)."),
+        QStringLiteral("api"));
+    const QCommandLineOption traceOption(
+        QStringLiteral("trace"), QStringLiteral("Write every message received and sent to <file>."),
+        QStringLiteral("file"));
+    const QCommandLineOption updaterOption(
+        QStringLiteral("updater"), QStringLiteral("Start in firmware-updater mode."));
+    const QCommandLineOption delayOption(
+        QStringLiteral("answer-delay"),
+        QStringLiteral("Delay of every answer in ms (default 1)."), QStringLiteral("ms"),
+        QStringLiteral("1"));
+    const QCommandLineOption backOption(
+        QStringLiteral("ports-back"),
+        QStringLiteral("Time in ms until the ports come back after a restart or a change of mode "
+                       "(default 1000)."),
+        QStringLiteral("ms"), QStringLiteral("1000"));
+    parser.addOptions({apiOption, traceOption, updaterOption, delayOption, backOption});
+    parser.process(app);
+
+    const QString apiName = parser.isSet(apiOption)
+        ? parser.value(apiOption)
+        : QString::fromLocal8Bit(qgetenv("ZT4Q_MIDI_API")).trimmed();
+    bool apiOk = false;
+    const int api = chooseApi(apiName.toLower(), &apiOk);
+    bool delayOk = false, backOk = false;
+    const int answerDelay = parser.value(delayOption).toInt(&delayOk);
+    const int portsBack = parser.value(backOption).toInt(&backOk);
+    if (!apiOk || !delayOk || !backOk || answerDelay < 0 || portsBack < 0) {
+        std::fprintf(stderr, "zt4q-sim: invalid option value (see --help)\n");
+        return 2;
+    }
+
+    SimulatedUnit unit(parser.isSet(updaterOption) ? SimMode::Updater : SimMode::Normal);
+    unit.setAnswerDelayMs(answerDelay);
+    unit.setPortsBackAfterMs(portsBack);
+    SimHost host(&unit, api);
+
+    QString error;
+    if (parser.isSet(traceOption) && !host.openTrace(parser.value(traceOption), &error)) {
+        std::fprintf(stderr, "zt4q-sim: cannot write the trace: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!quitOnSignals(&app)) {
+        std::fprintf(stderr, "zt4q-sim: cannot watch for signals\n");
+        return 1;
+    }
+    QObject::connect(&host, &SimHost::portsOpened, [](const QString &out, const QString &in) {
+        std::printf("ports open: \"%s\" \"%s\"\n", qPrintable(out), qPrintable(in));
+        std::fflush(stdout);
+    });
+    QObject::connect(&host, &SimHost::failed, [](const QString &message) {
+        std::fprintf(stderr, "zt4q-sim: cannot open the MIDI ports again: %s\n", qPrintable(message));
+        QCoreApplication::exit(1);
+    });
+    if (!host.openPorts(&error)) {
+        std::fprintf(stderr, "zt4q-sim: cannot open the MIDI ports: %s\n", qPrintable(error));
+        return 1;
+    }
+    readCommands(&app, &host);
+    return app.exec();
+}

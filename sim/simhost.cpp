@@ -1,0 +1,180 @@
+#include "sim/simhost.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QTimer>
+
+namespace {
+const char clientName[] = "ZT4Q Simulated Unit";
+
+void keepError(RtMidiError::Type, const std::string &text, void *target)
+{
+    std::string &error = *static_cast<std::string *>(target);
+    if (error.empty())
+        error = text;
+}
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
+
+SimHost::SimHost(SimulatedUnit *unit, int api, QObject *parent)
+    : QObject(parent), unit_(unit), api_(api)
+{
+    clock_.start();
+}
+
+SimHost::~SimHost()
+{
+    closePorts();
+}
+
+bool SimHost::openTrace(const QString &path, QString *error)
+{
+    trace_.setFileName(path);
+    if (trace_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return true;
+    *error = trace_.errorString();
+    return false;
+}
+
+bool SimHost::openPorts(QString *error)
+{
+    closePorts();
+    midiError_.clear();
+    try {
+        // The tool's input is the unit's output, and the other way round.
+        out_ = std::make_unique<RtMidiOut>(RtMidi::Api(api_), clientName);
+        out_->setErrorCallback(keepError, &midiError_);
+        out_->openVirtualPort(unit_->toolInputPortName().toStdString());
+        if (midiError_.empty()) {
+            in_ = std::make_unique<RtMidiIn>(RtMidi::Api(api_), clientName);
+            in_->setErrorCallback(keepError, &midiError_);
+            in_->ignoreTypes(true, true, true);
+            in_->setCallback(incoming, this);
+            in_->openVirtualPort(unit_->toolOutputPortName().toStdString());
+        }
+    } catch (const RtMidiError &e) {
+        midiError_ = e.getMessage();
+    }
+    if (!midiError_.empty()) {
+        *error = QString::fromStdString(midiError_);
+        closePorts();
+        return false;
+    }
+    ++generation_;
+    emit portsOpened(unit_->toolOutputPortName(), unit_->toolInputPortName());
+    return true;
+}
+
+void SimHost::closePorts()
+{
+    in_.reset();
+    out_.reset();
+}
+
+void SimHost::incoming(double, std::vector<unsigned char> *message, void *host)
+{
+    if (!message || message->empty() || message->size() > 3)
+        return;
+    quint8 bytes[3] = {0, 0, 0};
+    std::copy(message->begin(), message->end(), bytes);
+    // RtMidi calls from its own thread; the unit lives in the Qt thread.
+    auto *self = static_cast<SimHost *>(host);
+    QMetaObject::invokeMethod(
+        self, [self, bytes] { self->receive(bytes[0], bytes[1], bytes[2]); },
+        Qt::QueuedConnection);
+}
+
+void SimHost::receive(quint8 status, quint8 data1, quint8 data2)
+{
+    writeTrace("recv", status, data1, data2);
+    sendLater(unit_->receive(status, data1, data2));
+    int backAfterMs = 0;
+    if (unit_->takePortsReset(&backAfterMs)) {
+        closePorts();
+        ++generation_;
+        QTimer::singleShot(backAfterMs, this, [this] {
+            QString error;
+            if (!openPorts(&error))
+                emit failed(error);
+        });
+    }
+}
+
+void SimHost::sendLater(const QList<SimMessage> &messages)
+{
+    const quint64 generation = generation_;
+    for (const SimMessage &message : messages) {
+        QTimer::singleShot(message.delayMs, Qt::PreciseTimer, this, [this, message, generation] {
+            if (generation == generation_)
+                send(message);
+        });
+    }
+}
+
+void SimHost::send(const SimMessage &message)
+{
+    if (!out_)
+        return;
+    const unsigned char bytes[3] = {message.status, message.data1, message.data2};
+    // JACK carries the three bytes as a USB-MIDI packet does; ALSA's sequencer
+    // parses the stream and needs the message's proper length.
+    size_t length = 3;
+    if (api_ == RtMidi::LINUX_ALSA && (message.status & 0xE0) == 0xC0)
+        length = 2;
+    midiError_.clear();
+    try {
+        out_->sendMessage(bytes, length);
+    } catch (const RtMidiError &e) {
+        midiError_ = e.getMessage();
+    }
+    if (midiError_.empty())
+        writeTrace("sent", message.status, message.data1, message.data2);
+    else
+        qWarning("zt4q-sim: send failed: %s", midiError_.c_str());
+}
+
+bool SimHost::execute(const QString &command, QString *reply, QString *error)
+{
+    const QStringList words = command.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return true;
+    const QString verb = words.first().toLower();
+    QList<int> numbers;
+    for (int i = 1; i < words.size(); ++i) {
+        bool ok = false;
+        numbers.append(words.at(i).toInt(&ok, 0));
+        if (!ok) {
+            *error = QStringLiteral("not a number: %1").arg(words.at(i));
+            return false;
+        }
+    }
+    if ((verb == QLatin1String("start") || verb == QLatin1String("pause")) && numbers.isEmpty()) {
+        sendLater(unit_->pressButton(verb == QLatin1String("start")));
+    } else if (verb == QLatin1String("debug") && numbers.size() == 1) {
+        sendLater({SimulatedUnit::debugValue(numbers.at(0))});
+    } else if (verb == QLatin1String("set") && numbers.size() == 2) {
+        unit_->setParameter(numbers.at(0), numbers.at(1));
+    } else if (verb == QLatin1String("get") && numbers.size() == 1) {
+        *reply = QString::number(unit_->parameter(numbers.at(0)));
+    } else {
+        *error = QStringLiteral("unknown command: %1").arg(command.simplified());
+        return false;
+    }
+    return true;
+}
+
+void SimHost::writeTrace(const char *direction, quint8 status, quint8 data1, quint8 data2)
+{
+    if (!trace_.isOpen())
+        return;
+    const QString line = QStringLiteral("%1 %2 %3 %4 %5\n")
+                             .arg(clock_.elapsed())
+                             .arg(QLatin1String(direction), hexByte(status), hexByte(data1),
+                                  hexByte(data2));
+    trace_.write(line.toLatin1());
+    trace_.flush();
+}

@@ -1,0 +1,393 @@
+#include "sim/simulatedunit.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+const QString normalOutputName = QStringLiteral("ZT4Q Interactive");
+const QString normalInputName = QStringLiteral("MIDIIN2 (ZT4Q Interactive)");
+const QString updaterName = QStringLiteral("YV Firmware Updater");
+
+// Parameters with a meaning of their own.
+enum : int {
+    detectionState = 0,
+    beamCount = 1,
+    saveIndex = 122,
+    serialHigh = 123,
+    serialLow = 124,
+    firmwareMajor = 125,
+    firmwareMinor = 126,
+    portPairs = 127,
+    firstNote = 128,
+};
+
+constexpr int beamsMax = 16;
+constexpr int musicalPorts = 3;
+
+// The parameter each write message sets, keyed by status << 8 | data1.
+const QHash<int, int> &writeTargets()
+{
+    static const QHash<int, int> targets = [] {
+        QHash<int, int> map;
+        const auto range = [&map](int status, int firstData1, int count, int firstIndex) {
+            for (int i = 0; i < count; ++i)
+                map.insert(status << 8 | (firstData1 + i), firstIndex + i);
+        };
+        // Detection settings, angle filter, X ranges.
+        range(0xB0, 15, 1, 8);
+        range(0xB0, 16, 2, 2);
+        range(0xB0, 18, 2, 5);
+        range(0xB0, 20, 1, 4);
+        range(0xB0, 21, 1, 9);
+        range(0xB0, 22, 1, 7);
+        range(0xB0, 23, 1, 11);
+        range(0xB0, 24, 1, 12);
+        range(0xB0, 112, 6, 74);
+        // Beam count and beam angles (low parts, then high parts).
+        range(0xB1, 32, 1, beamCount);
+        range(0xB1, 80, beamsMax, 90);
+        range(0xB1, 96, beamsMax, 106);
+        // X inversion bits and the beam notes of the three ports.
+        range(0xB4, 127, 1, 10);
+        range(0xB4, 48, musicalPorts * beamsMax, firstNote);
+        // Height settings.
+        range(0xB6, 1, 1, 17);
+        range(0xB6, 15, 1, 19);
+        range(0xB6, 16, 1, 15);
+        range(0xB6, 32, 1, 18);
+        range(0xB6, 48, 1, 20);
+        range(0xB6, 64, 3, 21);
+        range(0xB6, 127, 1, 16);
+        // Substitute values and bits, output enable bytes, variable-source flags.
+        range(0xB7, 0, 4, 80);
+        range(0xB7, 64, musicalPorts, 25);
+        range(0xB7, 67, musicalPorts, 28);
+        range(0xB7, 70, 1, 84);
+        for (int port = 0; port < musicalPorts; ++port) {
+            // Mode items: channel, data 1, data 2 of notes, effect 1, effect 2.
+            for (int mode = 0; mode < 3; ++mode)
+                range(0xB0, 33 + 3 * port + 16 * mode, 3, 31 + 9 * port + 3 * mode);
+            // Beam enable mask in three 7-bit parts.
+            range(0xB4, 16 * port, 3, 65 + 3 * port);
+        }
+        return map;
+    }();
+    return targets;
+}
+
+// Angle of a beam in tenths of a degree as the unit stores it: low 7 bits,
+// high part with an offset of 63.
+void setAngle(std::array<quint8, SimulatedUnit::parameterCount> &table, int beam, int tenths)
+{
+    table[90 + beam] = quint8(tenths & 0x7F);
+    table[106 + beam] = quint8((tenths >> 7) + 63);
+}
+
+} // namespace
+
+SimulatedUnit::SimulatedUnit(SimMode mode)
+    : mode_(mode), table_(defaultTable()), flash_(table_), bootloader_(defaultBootloaderTable())
+{
+}
+
+SimulatedUnit::Table SimulatedUnit::defaultTable()
+{
+    Table t{};
+    t[detectionState] = 0; // running
+    t[beamCount] = 8;
+    t[2] = 500 & 0x7F; // threshold 500
+    t[3] = 500 >> 7;
+    t[4] = 10; // 60 frames per second
+    // Raw speeds and smoothing that the tool shows as 5, 15 and 20 and writes back unchanged.
+    t[5] = 6;
+    t[6] = 31;
+    t[7] = 25; // angle filter width in mrad
+    t[8] = 0;
+    t[9] = 2;
+    t[10] = 0;
+    t[11] = 10;
+    t[12] = 1;
+    t[15] = 1; // relative height
+    t[16] = 0;
+    t[17] = 5;
+    t[18] = 10; // amplitude 30
+    t[19] = 52;
+    t[20] = 10;
+    t[21] = 0;
+    t[22] = 127;
+    t[23] = 64;
+    for (int port = 0; port < musicalPorts; ++port) {
+        t[25 + port] = 0x01; // notes on, effects off
+        t[28 + port] = 0x29; // variable: note from the keyboard, effect 1 value, effect 2 value
+        const int modes = 31 + 9 * port;
+        const quint8 items[9] = {2, 0, 127,  // notes: channel 1, keyboard, velocity 127
+                                 2, 1, 3,    // effect 1: channel 1, control 1, height
+                                 2, 7, 2};   // effect 2: channel 1, control 7, position
+        std::copy(std::begin(items), std::end(items), t.begin() + modes);
+        t[65 + 3 * port] = 0x7F; // all sixteen beams enabled
+        t[66 + 3 * port] = 0x7F;
+        t[67 + 3 * port] = 0x03;
+        for (int beam = 0; beam < beamsMax; ++beam)
+            t[firstNote + beamsMax * port + beam] = quint8(48 + 12 * port + beam);
+    }
+    for (int index = 74; index <= 79; index += 2) { // X ranges 0..127
+        t[index] = 0;
+        t[index + 1] = 127;
+    }
+    t[80] = 64;
+    t[81] = 0;
+    t[82] = 64;
+    t[83] = 0;
+    t[84] = 0;
+    for (int beam = 0; beam < beamsMax; ++beam) // -75.0 to 75.0 degrees, 10 apart
+        setAngle(t, beam, -750 + 100 * beam);
+    t[saveIndex] = 127;
+    t[serialHigh] = 1234 >> 7;
+    t[serialLow] = 1234 & 0x7F;
+    t[firmwareMajor] = 8;
+    t[firmwareMinor] = 3;
+    t[portPairs] = 4;
+    return t;
+}
+
+SimulatedUnit::Table SimulatedUnit::defaultBootloaderTable()
+{
+    Table t{};
+    for (int index = 50; index <= 73; ++index) // unique id
+        t[index] = quint8((index * 37) & 0x7F);
+    t[firmwareMajor] = 2;
+    t[firmwareMinor] = 3;
+    return t;
+}
+
+QString SimulatedUnit::toolOutputPortName() const
+{
+    return mode_ == SimMode::Normal ? normalOutputName : updaterName;
+}
+
+QString SimulatedUnit::toolInputPortName() const
+{
+    return mode_ == SimMode::Normal ? normalInputName : updaterName;
+}
+
+bool SimulatedUnit::takePortsReset(int *portsBackAfterMs)
+{
+    if (portsBackAfterMs)
+        *portsBackAfterMs = portsBackAfterMs_;
+    const bool reset = portsReset_;
+    portsReset_ = false;
+    return reset;
+}
+
+int SimulatedUnit::parameter(int index) const
+{
+    return validIndex(index) ? table_[index] : -1;
+}
+
+void SimulatedUnit::setParameter(int index, int value)
+{
+    if (validIndex(index))
+        table_[index] = quint8(value & 0x7F);
+}
+
+int SimulatedUnit::savedParameter(int index) const
+{
+    return validIndex(index) ? flash_[index] : -1;
+}
+
+int SimulatedUnit::bootloaderParameter(int index) const
+{
+    return validIndex(index) ? bootloader_[index] : -1;
+}
+
+void SimulatedUnit::setBootloaderParameter(int index, int value)
+{
+    if (validIndex(index))
+        bootloader_[index] = quint8(value & 0x7F);
+}
+
+QList<SimMessage> SimulatedUnit::pressButton(bool start)
+{
+    if (mode_ != SimMode::Normal)
+        return {};
+    table_[detectionState] = start ? 0 : 1;
+    // Firmware 8.03 moved the button's messages from controller 44 to 124.
+    const int version = 100 * table_[firmwareMajor] + table_[firmwareMinor];
+    const quint8 data1 = version >= 803 ? 124 : 44;
+    return {{0xB7, data1, quint8(start ? 0 : 1), 0}};
+}
+
+SimMessage SimulatedUnit::debugValue(int value)
+{
+    return {0xB5, quint8((value >> 7) & 0x7F), quint8(value & 0x7F), 0};
+}
+
+void SimulatedUnit::scriptFault(const SimFault &fault)
+{
+    faults_.enqueue(fault);
+}
+
+QList<SimMessage> SimulatedUnit::receive(quint8 status, quint8 data1, quint8 data2)
+{
+    if (mode_ == SimMode::Updater)
+        return receiveUpdater(status, data1, data2);
+    return receiveNormal(status, data1, data2);
+}
+
+QList<SimMessage> SimulatedUnit::receiveNormal(quint8 status, quint8 data1, quint8 data2)
+{
+    if (status == 0xB7 && (data1 == 127 || data1 == 126)) {
+        if (data1 == 127 && data2 == saveIndex)
+            flash_ = table_;
+        return readAnswer(table_, data1, data2);
+    }
+    if (status == 0xB0 && data1 == 48)
+        return detectionRequest(data2);
+    const auto target = writeTargets().constFind(status << 8 | data1);
+    if (target != writeTargets().constEnd()) {
+        // A MIDI data byte carries 7 bits.
+        table_[*target] = data2 & 0x7F;
+        return {};
+    }
+    if (status == 0xC0) {
+        command(data1);
+    } else if (status == 0xC4 && data1 == 126) {
+        switchMode();
+    } else if (status == 0xC7 && data1 == 88) {
+        // Defaults for the settings; the detection state and the identity stay.
+        const Table defaults = defaultTable();
+        std::copy(defaults.begin() + beamCount, defaults.begin() + serialHigh,
+                  table_.begin() + beamCount);
+        std::copy(defaults.begin() + firstNote, defaults.end(), table_.begin() + firstNote);
+    } else if (status == 0x90 && (data1 == 16 || data1 == 17)) {
+        // The serial number goes straight into flash.
+        const int index = data1 == 16 ? serialHigh : serialLow;
+        table_[index] = flash_[index] = data2 & 0x7F;
+    }
+    return {};
+}
+
+void SimulatedUnit::command(quint8 data1)
+{
+    switch (data1) {
+    case 0:
+        table_[detectionState] = 0;
+        break;
+    case 17:
+        table_[detectionState] = 1;
+        break;
+    case 34:
+        restart();
+        break;
+    case 64:
+        invertXNotes();
+        break;
+    case 114:
+    case 115:
+    case 116:
+        table_[portPairs] = flash_[portPairs] = quint8(data1 - 112);
+        portsReset_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SimulatedUnit::invertXNotes()
+{
+    const int beams = std::clamp(int(table_[beamCount]), 1, beamsMax);
+    for (int port = 0; port < musicalPorts; ++port) {
+        const auto first = table_.begin() + firstNote + beamsMax * port;
+        std::reverse(first, first + beams);
+    }
+}
+
+void SimulatedUnit::restart()
+{
+    table_ = flash_;
+    table_[detectionState] = 0;
+    portsReset_ = true;
+}
+
+void SimulatedUnit::switchMode()
+{
+    if (mode_ == SimMode::Normal) {
+        mode_ = SimMode::Updater;
+        updaterMessages_.clear();
+        pageBuffer_.clear();
+        pages_.clear();
+        lastPageComplete_ = false;
+        transferEnded_ = false;
+        portsReset_ = true;
+    } else {
+        mode_ = SimMode::Normal;
+        restart();
+    }
+}
+
+QList<SimMessage> SimulatedUnit::receiveUpdater(quint8 status, quint8 data1, quint8 data2)
+{
+    updaterMessages_.append({status, data1, data2, 0});
+    switch (status) {
+    case 0xB7:
+        if (data1 == 127 || data1 == 126)
+            return readAnswer(bootloader_, data1, data2);
+        break;
+    case 0xB0: // one byte of the page, as two nibbles
+        pageBuffer_.append(char(((data1 & 0x0F) << 4) | (data2 & 0x0F)));
+        break;
+    case 0xB1: { // page end (127 - page, page)
+        const int page = data2;
+        if (data1 + data2 == 127 && pageBuffer_.size() == pageSize) {
+            pages_.insert(page, pageBuffer_);
+            lastPageComplete_ = true;
+        } else if (data1 + data2 != 127 || !pageBuffer_.isEmpty()) {
+            lastPageComplete_ = false;
+        }
+        // An empty buffer is the page end repeated before a re-check: the page
+        // keeps the state its data gave it.
+        pageBuffer_.clear();
+        break;
+    }
+    case 0xB2:
+        if (lastPageComplete_)
+            return answer({0xC6, 0, 0, answerDelayMs_});
+        return answer({0xB6, 1, 2, answerDelayMs_});
+    case 0xC7:
+        if (data1 == 102) {
+            transferEnded_ = true;
+            return answer({0xC7, 0, 0, answerDelayMs_});
+        }
+        break;
+    case 0xC4:
+        if (data1 == 126)
+            switchMode();
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QList<SimMessage> SimulatedUnit::readAnswer(const Table &table, quint8 data1, quint8 data2)
+{
+    const int index = (data1 == 127 ? 0 : 128) + (data2 & 0x7F);
+    return answer({0xB7, quint8(index & 0x7F), table[index], answerDelayMs_});
+}
+
+QList<SimMessage> SimulatedUnit::answer(const SimMessage &message)
+{
+    if (faults_.isEmpty())
+        return {message};
+    return faults_.dequeue().apply(message);
+}
+
+QList<SimMessage> SimulatedUnit::detectionRequest(quint8 request)
+{
+    // Measurements, angle learning and calibrations wait for a hand in the
+    // beams. No hand is there: the unit reports nothing.
+    Q_UNUSED(request)
+    return {};
+}
