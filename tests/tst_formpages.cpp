@@ -399,6 +399,37 @@ private slots:
         QCOMPARE(w->maximumSize(), maximum);
     }
 
+    void layouts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("horizontal");
+        QTest::addColumn<int>("vertical");
+        QTest::addColumn<QMargins>("margins");
+        QTest::addColumn<int>("port");
+        addPortRows(QList<std::tuple<QString, int, int, QMargins>>{
+            {"gridLayout_21", 6, 6, {3, 3, 3, 3}},
+            {"gridLayout_6", 6, 6, {5, 5, 5, 0}},
+            {"gridLayout_4", 6, 6, {2, 2, 2, 2}},
+            {"gridLayout_37", 3, 6, {5, 5, 5, 12}},
+            {"gridLayout_17", 6, 6, {5, 5, 5, 5}},
+            {"gridLayout_34", 4, 4, {5, 5, 5, 5}},
+            {"gridLayout_41", 4, 4, {5, 5, 5, 5}},
+            {"gridLayout_39", 4, 4, {5, 5, 5, 5}},
+        });
+    }
+    void layouts()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, horizontal);
+        QFETCH(int, vertical);
+        QFETCH(QMargins, margins);
+        auto *grid = find<QGridLayout>(name);
+        QVERIFY(grid);
+        QCOMPARE(grid->horizontalSpacing(), horizontal);
+        QCOMPARE(grid->verticalSpacing(), vertical);
+        QCOMPARE(grid->contentsMargins(), margins);
+    }
+
     // Beam button N stands in column N and assign button N in column N + 1.
     void beamColumns_data() { combos_data(); }
     void beamColumns()
@@ -471,11 +502,13 @@ private slots:
         ui.flashProgButton->click();
         ui.extMidiInComboBox->addItem("port");
         ui.extMidiInComboBox->setCurrentIndex(1);
+        ui.startKeyComboBox_2->addItem("C -1");
         QCOMPARE(window.calls, QStringList({"sendOnClickCheckBox toggled",
                                             "sendOnClickCheckBox_2 stateChanged",
                                             "sendOnClickCheckBox_3 stateChanged", "DescCC1ComboBox",
                                             "DescCC2ComboBox_3", "enableEffect1Button_2",
-                                            "flashProgButton", "extMidiInComboBox"}));
+                                            "flashProgButton", "extMidiInComboBox",
+                                            "startKeyComboBox_2"}));
         // Restore what the other cases read.
         ui.sendOnClickCheckBox->setChecked(true);
         ui.sendOnClickCheckBox_2->setChecked(true);
@@ -483,6 +516,7 @@ private slots:
         ui.DescCC1ComboBox->setCurrentIndex(0);
         ui.DescCC2ComboBox_3->setCurrentIndex(0);
         ui.extMidiInComboBox->removeItem(1);
+        ui.startKeyComboBox_2->clear();
     }
 
     void mappingGrids_data()
