@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include "tests/support/jackserver.h"
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -621,15 +622,7 @@ namespace {
 struct Child
 {
     QProcess process;
-    ~Child()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(3000))
-                process.kill();
-            process.waitForFinished(1000);
-        }
-    }
+    ~Child() { stopProcess(process); }
 };
 
 // The port whose name, after the JACK client's prefix, is name; -1 if none.
@@ -642,20 +635,6 @@ int findPort(Port &port, const QString &name)
             return int(i);
     }
     return -1;
-}
-
-bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        while (process.canReadLine()) {
-            if (QString::fromLocal8Bit(process.readLine()).startsWith(prefix))
-                return true;
-        }
-        process.waitForReadyRead(50);
-    }
-    return false;
 }
 
 Messages collect(RtMidiIn &in, int count, int timeoutMs)
@@ -680,33 +659,17 @@ Messages collect(RtMidiIn &in, int count, int timeoutMs)
 
 void TestSimUnit::overJack()
 {
-    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-    const QString jackWait = QStandardPaths::findExecutable(QStringLiteral("jack_wait"));
-    if (jackd.isEmpty() || jackWait.isEmpty())
+    if (!JackServer::available())
         QSKIP("jackd2 is not installed");
     const QString sim = QCoreApplication::applicationDirPath() + QStringLiteral("/zt4q-sim");
     QVERIFY2(QFile::exists(sim), qPrintable(sim));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString server = QStringLiteral("zt4qsimtest%1").arg(QCoreApplication::applicationPid());
-    qputenv("JACK_DEFAULT_SERVER", server.toLatin1());
-    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    JackServer jack;
+    QVERIFY2(jack.start(), qPrintable(jack.errorText()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZT4Q_MIDI_API"), QStringLiteral("jack"));
-
-    Child jack;
-    jack.process.setProcessEnvironment(env);
-    jack.process.setStandardOutputFile(QProcess::nullDevice());
-    jack.process.setStandardErrorFile(QProcess::nullDevice());
-    jack.process.start(jackd, {QStringLiteral("-n"), server, QStringLiteral("-d"),
-                               QStringLiteral("dummy"), QStringLiteral("-r"),
-                               QStringLiteral("48000"), QStringLiteral("-p"),
-                               QStringLiteral("256")});
-    QVERIFY(jack.process.waitForStarted());
-    QCOMPARE(QProcess::execute(jackWait, {QStringLiteral("-s"), server, QStringLiteral("-w"),
-                                          QStringLiteral("-t"), QStringLiteral("10")}),
-             0);
 
     const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
     Child unit;
