@@ -167,7 +167,6 @@ void TestKeyboard::range()
         QCOMPARE(key->toolTip(), QString("Click to Send or Assign a Note"));
     }
     QCOMPARE(whites, whiteCount);
-    QCOMPARE(keyCount - whites, keyCount - whiteCount);
     QCOMPARE(keys.begin()->first, firstNote);
     QCOMPARE(keys.rbegin()->first, firstNote + keyCount - 1);
 }
