@@ -114,6 +114,7 @@ private slots:
     void blackKeysPaintedOverWhite();
     void assignedNotesMarked();
     void keyClickEmitsNote();
+    void clickThatRebuilds();
     void assignIndex_data();
     void assignIndex();
     void assignIndexSurvivesRebuild();
@@ -293,6 +294,27 @@ void TestKeyboard::keyClickEmitsNote()
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.takeFirst().at(0).toInt(), note);
     }
+}
+
+void TestKeyboard::clickThatRebuilds()
+{
+    // Assigning a clicked note rebuilds the keyboard inside the key's own click.
+    Host host;
+    Keyboard keyboard(host.layout, 48, 60, host.page);
+    QList<int> assigned;
+    connect(&keyboard, &Keyboard::keyClicked, &keyboard, [&](int note) {
+        assigned.append(note);
+        keyboard.setAssignedNotes(assigned);
+    });
+    for (int note : {60, 61, 62}) {
+        QTest::mouseClick(host.keysByNote(48).at(note), Qt::LeftButton);
+        flushDeletions();
+    }
+    const auto keys = host.keysByNote(48);
+    QCOMPARE(labelOf(keys.at(60)), QString("(1)"));
+    QCOMPARE(labelOf(keys.at(61)), QString("(2)"));
+    QCOMPARE(labelOf(keys.at(62)), QString("(3)"));
+    QCOMPARE(int(host.page->findChildren<KeyboardKey *>().size()), 60);
 }
 
 void TestKeyboard::assignIndex_data()
