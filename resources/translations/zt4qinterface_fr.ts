@@ -2,6 +2,20 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Keyboard</name>
+    <message>
+        <source>C</source>
+        <translation>Do</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardKey</name>
+    <message>
+        <source>Click to Send or Assign a Note</source>
+        <translation>Cliquer pour envoyer ou assigner une note</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
