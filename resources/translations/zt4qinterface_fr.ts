@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>Enable beams</source>
-        <translation>Activer les faisceaux</translation>
+        <translation>Faisceaux actifs</translation>
     </message>
     <message>
         <source>1</source>
@@ -333,19 +333,19 @@
     </message>
     <message>
         <source>Poly Aftertouch</source>
-        <translation>Aftertouch polyphonique</translation>
+        <translation>Aftertouch poly</translation>
     </message>
     <message>
         <source>Control Change</source>
-        <translation>Changement de contrôle</translation>
+        <translation>Control Change</translation>
     </message>
     <message>
         <source>Program Change</source>
-        <translation>Changement de programme</translation>
+        <translation>Program Change</translation>
     </message>
     <message>
         <source>Channel Aftertouch</source>
-        <translation>Aftertouch de canal</translation>
+        <translation>Aftertouch canal</translation>
     </message>
     <message>
         <source>Pitch bend</source>
@@ -385,19 +385,19 @@
     </message>
     <message>
         <source>User 1</source>
-        <translation>Utilisateur 1</translation>
+        <translation>Perso 1</translation>
     </message>
     <message>
         <source>User 2</source>
-        <translation>Utilisateur 2</translation>
+        <translation>Perso 2</translation>
     </message>
     <message>
         <source>User 3</source>
-        <translation>Utilisateur 3</translation>
+        <translation>Perso 3</translation>
     </message>
     <message>
         <source>Save preset...</source>
-        <translation>Enregistrer le preset...</translation>
+        <translation>Sauver le preset...</translation>
     </message>
     <message>
         <source>Manage presets...</source>
