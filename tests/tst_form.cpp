@@ -392,6 +392,7 @@ private slots:
     void objects_data();
     void objects();
     void creationOrder();
+    void objectCounts();
     void windowSettings();
     void windowName();
     void actions_data();
@@ -466,6 +467,29 @@ void TstForm::creationOrder()
             expected << QString::fromLatin1(e.name);
         QCOMPARE(order, expected);
     }
+}
+
+void TstForm::objectCounts()
+{
+    // the whole form, port tabs and pages included; Qt's own internal
+    // layouts have no object name
+    const Form &form = *shared;
+    int grids = 0, rows = 0, spacers = 0;
+    for (const QLayout *layout : form.window.findChildren<QLayout *>()) {
+        if (layout->objectName().isEmpty())
+            continue;
+        if (qobject_cast<const QGridLayout *>(layout))
+            ++grids;
+        else if (qobject_cast<const QHBoxLayout *>(layout))
+            ++rows;
+        for (int i = 0; i < layout->count(); ++i)
+            spacers += layout->itemAt(i)->spacerItem() != nullptr;
+    }
+    QCOMPARE(grids, 95);
+    QCOMPARE(rows, 21);
+    QCOMPARE(spacers, 78);
+    QCOMPARE(form.window.findChildren<QAction *>(Qt::FindDirectChildrenOnly).size(), 25);
+    QCOMPARE(form.ui.menuBar->findChildren<QMenu *>(Qt::FindDirectChildrenOnly).size(), 5);
 }
 
 void TstForm::windowSettings()
