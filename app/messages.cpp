@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPair>
 #include <QTextStream>
 
 namespace {
@@ -27,6 +28,13 @@ bool openLog(QFile &file)
         return false;
     }
     return true;
+}
+
+// "yy/MM/dd" and "hh:mm:ss.zzz" of one moment.
+QPair<QString, QString> stamp()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return {now.toString(QStringLiteral("yy/MM/dd")), now.toString(QStringLiteral("hh:mm:ss.zzz"))};
 }
 } // namespace
 
@@ -54,9 +62,7 @@ void showMessage(QWidget *parent, const QString &message, int code, const QStrin
     QFile file;
     if (!openLog(file))
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = now.toString(QStringLiteral("yy/MM/dd"));
-    const QString time = now.toString(QStringLiteral("hh:mm:ss.zzz"));
+    const auto [date, time] = stamp();
     const QString text = logText == QLatin1String("xxx") ? message : logText;
     QTextStream out(&file);
     out << date << ' ' << time << " > " << "Err " << code << " _ " << lastCommIndex << " - "
@@ -72,9 +78,7 @@ void logLine(const QString &text)
     QFile file;
     if (!openLog(file))
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString date = now.toString(QStringLiteral("yy/MM/dd"));
-    const QString time = now.toString(QStringLiteral("hh:mm:ss.zzz"));
+    const auto [date, time] = stamp();
     QTextStream out(&file);
     out << date << ' ' << time << " > " << text << '\n';
     qDebug() << date << time << ">" << text;

@@ -104,56 +104,52 @@ RtMidiOut *RtMidiPlatform::probeOut()
     return probeOut_.get();
 }
 
-int RtMidiPlatform::inputCount()
+namespace {
+template <class Api>
+int portCount(Api *api)
 {
-    RtMidiIn *p = probeIn();
     try {
-        return p ? int(p->getPortCount()) : 0;
+        return api ? int(api->getPortCount()) : 0;
     } catch (const RtMidiError &) {
         return 0;
     }
+}
+
+template <class Api>
+bool portName(Api *api, int index, bool alsa, QString *name)
+{
+    if (!api || index < 0 || index >= portCount(api))
+        return false;
+    try {
+        const std::string raw = api->getPortName(unsigned(index));
+        if (raw.empty())
+            return false;
+        *name = RtMidiPlatform::cleanPortName(QString::fromStdString(raw), alsa);
+        return true;
+    } catch (const RtMidiError &) {
+        return false;
+    }
+}
+} // namespace
+
+int RtMidiPlatform::inputCount()
+{
+    return portCount(probeIn());
 }
 
 int RtMidiPlatform::outputCount()
 {
-    RtMidiOut *p = probeOut();
-    try {
-        return p ? int(p->getPortCount()) : 0;
-    } catch (const RtMidiError &) {
-        return 0;
-    }
+    return portCount(probeOut());
 }
 
 bool RtMidiPlatform::inputName(int index, QString *name)
 {
-    RtMidiIn *p = probeIn();
-    if (!p || index < 0 || index >= inputCount())
-        return false;
-    try {
-        const std::string raw = p->getPortName(unsigned(index));
-        if (raw.empty())
-            return false;
-        *name = cleanPortName(QString::fromStdString(raw), api_ == RtMidi::LINUX_ALSA);
-        return true;
-    } catch (const RtMidiError &) {
-        return false;
-    }
+    return portName(probeIn(), index, api_ == RtMidi::LINUX_ALSA, name);
 }
 
 bool RtMidiPlatform::outputName(int index, QString *name)
 {
-    RtMidiOut *p = probeOut();
-    if (!p || index < 0 || index >= outputCount())
-        return false;
-    try {
-        const std::string raw = p->getPortName(unsigned(index));
-        if (raw.empty())
-            return false;
-        *name = cleanPortName(QString::fromStdString(raw), api_ == RtMidi::LINUX_ALSA);
-        return true;
-    } catch (const RtMidiError &) {
-        return false;
-    }
+    return portName(probeOut(), index, api_ == RtMidi::LINUX_ALSA, name);
 }
 
 unsigned RtMidiPlatform::openInput(int index, MidiInCallback callback, std::uintptr_t instance,

@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,8 +47,7 @@ bool quitOnSignals(QCoreApplication *app)
 void readCommands(QCoreApplication *app, SimHost *host)
 {
     auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, app);
-    auto *pending = new QByteArray;
-    QObject::connect(app, &QObject::destroyed, [pending] { delete pending; });
+    const auto pending = std::make_shared<QByteArray>();
     QObject::connect(notifier, &QSocketNotifier::activated, app, [notifier, pending, host] {
         char buffer[512];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);

@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "device/midirouter.h"
 #include "tests/support/fakemidiplatform.h"
+#include "tests/support/unitfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -20,27 +21,14 @@ class TestMidiPorts : public QObject
 
     FakeMidiPlatform platform;
 
-    void closeAll()
-    {
-        for (MidiDevIn *in : {&ztInPort, &extInPort, &throughInPort}) {
-            in->stop();
-            in->close();
-            in->clearLastMessage();
-        }
-        for (MidiDevOut *out : {&ztOutPort, &extOutPort, &throughOutPort})
-            out->close();
-        comZt4q.setConnected(false);
-        comZt4q.setWaitingFeedback(false);
-        mappingLearnRow = -1;
-    }
-
 private slots:
     void initTestCase() { MidiPlatform::install(&platform); }
     void cleanupTestCase() { MidiPlatform::install(nullptr); }
 
     void init()
     {
-        closeAll();
+        UnitFixture::disconnectAll();
+        mappingLearnRow = -1;
         platform.clearPorts();
         platform.clearSent();
     }

@@ -1,9 +1,7 @@
 #include "tests/support/jackserver.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QThread>
 
 JackServer::JackServer()
     : serverName(QStringLiteral("zt4qtest%1").arg(QCoreApplication::applicationPid()))
@@ -12,17 +10,13 @@ JackServer::JackServer()
 
 JackServer::~JackServer()
 {
-    if (process.state() != QProcess::NotRunning) {
-        process.terminate();
-        if (!process.waitForFinished(3000))
-            process.kill();
-        process.waitForFinished(1000);
-    }
+    stopProcess(process);
 }
 
 bool JackServer::available()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("jack_wait")).isEmpty();
 }
 
 bool JackServer::start(int timeoutMs)
@@ -38,21 +32,37 @@ bool JackServer::start(int timeoutMs)
         error = QStringLiteral("jackd did not start");
         return false;
     }
-    // Ready once jack_lsp can connect to it.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        if (process.state() == QProcess::NotRunning) {
-            error = QStringLiteral("jackd exited: ") + QString::fromLocal8Bit(process.readAll());
-            return false;
-        }
-        QProcess probe;
-        probe.start(QStringLiteral("jack_lsp"), {QStringLiteral("-s"), serverName});
-        if (probe.waitForFinished(3000) && probe.exitStatus() == QProcess::NormalExit
-            && probe.exitCode() == 0 && probe.readAll().contains("system"))
-            return true;
-        QThread::msleep(100);
+    const int seconds = qMax(1, timeoutMs / 1000);
+    if (QProcess::execute(QStringLiteral("jack_wait"),
+                          {QStringLiteral("-s"), serverName, QStringLiteral("-w"),
+                           QStringLiteral("-t"), QString::number(seconds)})
+        != 0) {
+        error = QStringLiteral("jackd not ready: ") + QString::fromLocal8Bit(process.readAll());
+        return false;
     }
-    error = QStringLiteral("jackd not ready: ") + QString::fromLocal8Bit(process.readAll());
+    return true;
+}
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000))
+        process.kill();
+    process.waitForFinished(1000);
+}
+
+bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        while (process.canReadLine()) {
+            if (QString::fromLocal8Bit(process.readLine()).startsWith(prefix))
+                return true;
+        }
+        process.waitForReadyRead(50);
+    }
     return false;
 }

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
 // A private JACK server with the dummy driver for tests over a real MIDI
 // transport. Sets JACK_DEFAULT_SERVER in this process, so every JACK client
-// the test creates (RtMidi included) talks to it.
+// the test creates or starts (RtMidi, zt4q-sim) talks to it.
 class JackServer
 {
 public:
     JackServer();
     ~JackServer();
 
-    static bool available();   // jackd is installed
+    static bool available();   // jackd and jack_wait are installed
     // Starts the server and waits until clients can connect; false on failure.
     bool start(int timeoutMs = 10000);
     QString name() const { return serverName; }
@@ -23,3 +24,8 @@ private:
     QString error;
     QProcess process;
 };
+
+// Terminates a child process of the test, killing it when it does not end.
+void stopProcess(QProcess &process);
+// Reads the process's output until a line starts with prefix; false on time-out.
+bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs);

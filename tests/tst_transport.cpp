@@ -1,0 +1,59 @@
+// A parameter read over a real MIDI transport: a private JACK server, the
+// zt4q-sim program on virtual ports, and the production RtMidi backend.
+#include "app/globals.h"
+#include "tests/support/jackserver.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTransport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readThroughRtMidi()
+    {
+        if (!JackServer::available())
+            QSKIP("jackd is not installed (scripts/test.sh installs jackd2)");
+        JackServer jack;
+        QVERIFY2(jack.start(), qPrintable(jack.errorText()));
+        qputenv("ZT4Q_MIDI_API", "jack");
+
+        QTemporaryDir dir;
+        const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+        QProcess sim;
+        sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zt4q-sim"),
+                  {QStringLiteral("--trace"), tracePath});
+        QVERIFY(waitForLine(sim, QStringLiteral("ports open:"), 5000));
+        sim.write("set 4 77\n");
+        QVERIFY(sim.waitForBytesWritten(1000));
+
+        QCOMPARE(ztOutPort.openByName(QStringLiteral("ZT4Q Interactive")), 0u);
+        QCOMPARE(ztInPort.openByName(QStringLiteral("MIDIIN2 (ZT4Q Interactive)"), nullptr), 0u);
+        QVERIFY(!ztOutPort.currentPortName().isEmpty());
+        QVERIFY(!ztInPort.currentPortName().isEmpty());
+        QCOMPARE(ztInPort.start(), 0u);
+        QObject receiver;
+        connect(&ztInPort, &MidiDevIn::harpInCalled, &receiver,
+                [] { comZt4q.setWaitingFeedback(false); }, Qt::QueuedConnection);
+        sendingEnabled = true;
+        comZt4q.setConnected(true);
+
+        QTest::qWait(100);   // the "set" command reaches the unit first
+        QCOMPARE(comZt4q.readParameter(4), 77);
+        QCOMPARE(lastCommIndex, 4);
+
+        ztInPort.stop();
+        ztInPort.close();
+        ztOutPort.close();
+        stopProcess(sim);
+        QFile trace(tracePath);
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromLatin1(trace.readAll());
+        QVERIFY2(text.contains(QStringLiteral("recv B7 7F 04")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("sent B7 04 4D")), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestTransport)
+#include "tst_transport.moc"
