@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About ZT4Q Raviv Ivez Iduvazure</source>
+        <translation>À propos de ZT4Q Raviv Ivez Iduvazure</translation>
+    </message>
+    <message>
+        <source>ZT4Q Raviv Ivez Iduvazure
+Version: 3.54
+
+Date: 5th February 2023
+
+YV
+Contact: support@zt4q.invalid</source>
+        <translation>ZT4Q Raviv Ivez Iduvazure
+Version : 3.54
+
+Date : 5 février 2023
+
+YV
+Contact : support@zt4q.invalid</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>Keyboard</name>
     <message>
         <source>C</source>
@@ -959,6 +986,26 @@ Tous les messages MIDI reçus sur l'entrée MIDI (mapping) sont transmis à cett
         <source>toolBar</source>
         <translation>Barre d'outils</translation>
     </message>
+    <message>
+        <source>Enter Beam Number</source>
+        <translation>Entrez le numéro du faisceau</translation>
+    </message>
+    <message>
+        <source>Restart to apply changes</source>
+        <translation>Redémarrer pour appliquer les changements</translation>
+    </message>
+    <message>
+        <source>The program needs to restart to apply changes.
+
+Do you want to restart now?</source>
+        <translation>Le programme doit redémarrer pour appliquer les changements.
+
+Voulez-vous redémarrer maintenant ?</translation>
+    </message>
+    <message>
+        <source>ZT4Q not connected</source>
+        <translation>ZT4Q non connecté</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1074,6 +1121,29 @@ Code d'erreur : </translation>
     <message>
         <source>B</source>
         <translation>Si</translation>
+    </message>
+</context>
+<context>
+    <name>VersionDialog</name>
+    <message>
+        <source>ZT4Q Raviv Ivez Iduvazure - What's new in this version?</source>
+        <translation>ZT4Q Raviv Ivez Iduvazure - Quoi de neuf dans cette version ?</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Version file not found</source>
+        <translation>Fichier de version introuvable</translation>
+    </message>
+    <message>
+        <source>VersionNotes.txt</source>
+        <translation>VersionNotes.txt</translation>
+    </message>
+    <message>
+        <source>Cannot open VersionNotes.txt</source>
+        <translation>Impossible d'ouvrir VersionNotes.txt</translation>
     </message>
 </context>
 </TS>
