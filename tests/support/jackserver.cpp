@@ -21,6 +21,20 @@ bool JackServer::available()
 
 bool JackServer::start(int timeoutMs)
 {
+    // Servers of tests running in parallel share JACK's registry; a start that
+    // loses a race there is retried under a fresh name.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (attempt > 1)
+            serverName += QStringLiteral("r%1").arg(attempt);
+        if (tryStart(timeoutMs))
+            return true;
+        stopProcess(process);
+    }
+    return false;
+}
+
+bool JackServer::tryStart(int timeoutMs)
+{
     qputenv("JACK_DEFAULT_SERVER", serverName.toLocal8Bit());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -36,7 +50,8 @@ bool JackServer::start(int timeoutMs)
     if (QProcess::execute(QStringLiteral("jack_wait"),
                           {QStringLiteral("-s"), serverName, QStringLiteral("-w"),
                            QStringLiteral("-t"), QString::number(seconds)})
-        != 0) {
+            != 0
+        || process.state() != QProcess::Running) {
         error = QStringLiteral("jackd not ready: ") + QString::fromLocal8Bit(process.readAll());
         return false;
     }

@@ -20,6 +20,8 @@ public:
     QString errorText() const { return error; }
 
 private:
+    bool tryStart(int timeoutMs);
+
     QString serverName;
     QString error;
     QProcess process;
