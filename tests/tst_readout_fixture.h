@@ -86,7 +86,7 @@ public:
 
     int read(bool showInfo)
     {
-        unit->platform.clearSent();
+        clearSent();
         return window->readDeviceParameters(showInfo);
     }
 
@@ -102,7 +102,23 @@ public:
         return indices;
     }
 
-    void clearSent() { unit->platform.clearSent(); }
+    // Forgets the messages sent so far; rules count requests from here on.
+    void clearSent()
+    {
+        unit->platform.clearSent();
+        requestsOf.clear();
+    }
+
+    // The messages sent that are not parameter reads.
+    QList<FakeMidiPlatform::Sent> writes() const
+    {
+        QList<FakeMidiPlatform::Sent> found;
+        for (const auto &s : sent()) {
+            if (readIndex(s) < 0)
+                found << s;
+        }
+        return found;
+    }
 
     QList<Rule> rules;
     bool silent = false;
