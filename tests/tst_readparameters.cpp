@@ -105,6 +105,7 @@ private slots:
     void widgetValues_data();
     void widgetValues();
     void membersFromUnit();
+    void clampedValuesNotWrittenBack();
     void portPairs_data();
     void portPairs();
     void secondReadReplacesKeyboards();
@@ -374,6 +375,30 @@ void TestReadParameters::membersFromUnit()
     QVERIFY(w->ui->actionSave_in_Memory->isEnabled());
     QVERIFY(w->ui->menuCommands->isEnabled());
     QVERIFY(!w->ui->actionLoad_now->isVisible());
+}
+
+// A slider shows a value beyond its range clamped, without running its slot,
+// which would write the clamped value over the unit's own.
+void TestReadParameters::clampedValuesNotWrittenBack()
+{
+    bench.reset();
+    Bench b;
+    b.setParameters(edgeUnit());
+    QVERIFY(b.connect());
+    const Ui_MainWindow *ui = b.window->ui;
+    QSignalSpy threshold(ui->detLevelSlider, &QSlider::valueChanged);
+    QSignalSpy selectivity(ui->maxTimeSlider, &QSlider::valueChanged);
+    QSignalSpy amplitude(ui->ampZSlider, &QSlider::valueChanged);
+    QSignalSpy smoothing(ui->smoothZSlider, &QSlider::valueChanged);
+    QSignalSpy frameRate(ui->FPSSlider, &QSlider::valueChanged);
+    QCOMPARE(b.read(false), 0);
+    QCOMPARE(ui->detLevelSlider->value(), 3000);
+    QCOMPARE(ui->ampZSlider->value(), 1);
+    QCOMPARE(ui->smoothZSlider->value(), 40);
+    for (const QSignalSpy *spy : {&threshold, &selectivity, &amplitude, &smoothing})
+        QCOMPARE(spy->count(), 0);
+    // A value within the range runs the slot as a user's change would.
+    QCOMPARE(frameRate.count(), 1);
 }
 
 void TestReadParameters::portPairs_data()
