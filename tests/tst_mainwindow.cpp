@@ -383,6 +383,8 @@ void TestMainWindow::windowCentredOnAvailableArea()
     QVERIFY(!w->isMaximized());
     QCOMPARE(w->geometry().size(), QSize(700, 560));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QCOMPARE(area.topLeft(), QPoint(300, 200));
     const QPoint offset = w->geometry().center() - area.center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
              qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
@@ -519,5 +521,23 @@ void TestMainWindow::closeEndsWhileReadUnanswered()
     QCOMPARE(platform.staleSends(), 0);
 }
 
-QTEST_MAIN(TestMainWindow)
+// On the offscreen platform the screen gets an available area that does not
+// start at 0, 0, so that centring on it is tested for real.
+int main(int argc, char *argv[])
+{
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile config(QDir::current().absoluteFilePath(QStringLiteral("offscreen-screen.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(R"({"screens": [{"name": "shifted", "x": 300, "y": 200, "width": 1600,)"
+                         R"( "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            config.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+        }
+    }
+    QApplication app(argc, argv);
+    TestMainWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_mainwindow.moc"

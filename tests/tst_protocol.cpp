@@ -118,6 +118,15 @@ class TestProtocol : public QObject
 
     std::unique_ptr<UnitFixture> fixture;
 
+    // Replaces the unit by one in its firmware-updater mode, connected.
+    bool useUpdaterUnit()
+    {
+        fixture.reset();
+        fixture = std::make_unique<UnitFixture>(SimMode::Updater);
+        fixture->installFlagClearer();
+        return fixture->connectUnit();
+    }
+
 private slots:
     void init()
     {
@@ -281,10 +290,7 @@ private slots:
 
     void dfuRead()
     {
-        fixture.reset();
-        fixture = std::make_unique<UnitFixture>(SimMode::Updater);
-        fixture->installFlagClearer();
-        QVERIFY(fixture->connectUnit());
+        QVERIFY(useUpdaterUnit());
         ModalWatcher watcher;
 
         fixture->unit.setBootloaderParameter(125, 2);
@@ -339,10 +345,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(int, result);
         QFETCH(int, code);
-        fixture.reset();
-        fixture = std::make_unique<UnitFixture>(SimMode::Updater);
-        fixture->installFlagClearer();
-        QVERIFY(fixture->connectUnit());
+        QVERIFY(useUpdaterUnit());
         const QStringList bytes = answer.split(QLatin1Char(' '));
         if (answer == QLatin1String("silence"))
             fixture->unit.scriptFault(SimFault::silence());
@@ -371,10 +374,7 @@ private slots:
 
     void sendAndWaitAckLinkFailures()
     {
-        fixture.reset();
-        fixture = std::make_unique<UnitFixture>(SimMode::Updater);
-        fixture->installFlagClearer();
-        QVERIFY(fixture->connectUnit());
+        QVERIFY(useUpdaterUnit());
         ModalWatcher watcher;
 
         // A failed send (no device output chosen): message 501, then -1.

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xml.etree.ElementTree as ET  # noqa: E402
 
 import sheets  # noqa: E402
-from uixml import (Enum, Font, IconSet, Palette, Rect, Set, Sheet, Size,  # noqa: E402
+from uixml import (margins, policy, Enum, Font, IconSet, Palette, Rect, Set, Sheet, Size,  # noqa: E402
                    SizePolicy, action, addaction, combo_item, item, layout,
                    spacer, value_element, widget, write_ui)
 
@@ -36,9 +36,6 @@ STYLE = -1  # a margin replaced by the style's default
 
 
 # ---- property shorthands -------------------------------------------------
-
-def policy(h, v, hs=0, vs=0):
-    return ("sizePolicy", SizePolicy(h, v, hs, vs))
 
 
 def min_size(w, h):
@@ -60,10 +57,6 @@ def sheet(text):
 def align(flags):
     return ("alignment", Set(flags))
 
-
-def margins(left, top, right, bottom):
-    return [("leftMargin", left), ("topMargin", top),
-            ("rightMargin", right), ("bottomMargin", bottom)]
 
 
 def heights(minimum, maximum=None):
@@ -469,7 +462,7 @@ def left_pane():
         at(port_tabs(), 3, 0),
         at(angles_group(), 1, 0),
         item(spacer("Vertical", 20, 8, "Fixed"), row=2, column=0),
-    ])])
+    ], margins(11, 11, 11, 11))])  # explicit: uic clears the margins of a splitter pane's layout
 
 
 # ---- main tab: settings panel --------------------------------------------

@@ -5,7 +5,7 @@ Ports 1 and 2 (the pages of Port 3 and Port 4) add the suffix _2 or _3 to
 each name, except the objects in NUMBERED, which carry a number of their own
 on each page, and the few settings in PORTS that differ between the pages.
 """
-from uixml import (Enum, Font, Palette, Set, Sheet, Size, SizePolicy,
+from uixml import (margins, policy, Enum, Font, Palette, Set, Sheet, Size, SizePolicy,
                    combo_item, item, layout, spacer, widget)
 
 MAX = 16777215  # the framework's "no limit" widget size
@@ -122,13 +122,6 @@ FOCUS_CHAIN = ["scrollArea_2", "sendOnClickCheckBox", "startKeyComboBox",
 
 # --- small builders shared with pages.py -----------------------------------
 
-def margins(left, top, right, bottom):
-    return [("leftMargin", left), ("topMargin", top),
-            ("rightMargin", right), ("bottomMargin", bottom)]
-
-
-def policy(h, v, hs=0, vs=0):
-    return ("sizePolicy", SizePolicy(h, v, hs, vs))
 
 
 def centred():

@@ -73,6 +73,17 @@ class Palette:
         self.roles = roles
 
 
+def policy(h, v, hs=0, vs=0):
+    """The sizePolicy property: horizontal/vertical policy, then stretches."""
+    return ("sizePolicy", SizePolicy(h, v, hs, vs))
+
+
+def margins(left, top, right, bottom):
+    """The four margin properties of a layout."""
+    return [("leftMargin", left), ("topMargin", top),
+            ("rightMargin", right), ("bottomMargin", bottom)]
+
+
 def _bool(v):
     return "true" if v else "false"
 

@@ -16,6 +16,951 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>Yorvelan - ZT4Q Raviv Ivez Iduvazure - v3.54</source>
+        <translation>Yorvelan - ZT4Q Raviv Ivez Iduvazure - v3.54</translation>
+    </message>
+    <message>
+        <source>Start ZT4Q</source>
+        <translation>Démarrer la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+    <message>
+        <source>Start Detection</source>
+        <translation>Démarrer la détection</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Exit program</source>
+        <translation>Quitter le programme</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Ctrl+A</source>
+        <translation>Ctrl+A</translation>
+    </message>
+    <message>
+        <source>Pause ZT4Q</source>
+        <translation>Mettre la ZT4Q en pause</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause Detection</source>
+        <translation>Mettre la détection en pause</translation>
+    </message>
+    <message>
+        <source>Restore Defaults</source>
+        <translation>Rétablir les valeurs par défaut</translation>
+    </message>
+    <message>
+        <source>Ctrl+D</source>
+        <translation>Ctrl+D</translation>
+    </message>
+    <message>
+        <source>Save all in ZT4Q</source>
+        <translation>Tout enregistrer dans la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Save in ZT4Q</source>
+        <translation>Enregistrer dans la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Save all parameters in the Flash memory of the ZT4Q</source>
+        <translation>Enregistrer tous les paramètres dans la mémoire Flash de la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Start Legacy Updater</source>
+        <translation>Lancer l'ancien outil de mise à jour</translation>
+    </message>
+    <message>
+        <source>Start Firmware Updater</source>
+        <translation>Lancer la mise à jour du firmware</translation>
+    </message>
+    <message>
+        <source>Load Firmware file</source>
+        <translation>Charger un fichier firmware</translation>
+    </message>
+    <message>
+        <source>Update All</source>
+        <translation>Tout actualiser</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
+    <message>
+        <source>Restart ZT4Q</source>
+        <translation>Redémarrer la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Redémarrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Go to mapping settings</source>
+        <translation>Aller aux réglages du mapping</translation>
+    </message>
+    <message>
+        <source>Save mapping</source>
+        <translation>Enregistrer le mapping</translation>
+    </message>
+    <message>
+        <source>Load mapping</source>
+        <translation>Charger un mapping</translation>
+    </message>
+    <message>
+        <source>Restore default mapping</source>
+        <translation>Rétablir le mapping par défaut</translation>
+    </message>
+    <message>
+        <source>Invert X Notes</source>
+        <translation>Inverser les notes X</translation>
+    </message>
+    <message>
+        <source>F9</source>
+        <translation>F9</translation>
+    </message>
+    <message>
+        <source>Stop Calibration</source>
+        <translation>Arrêter la calibration</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Calibrate Angles</source>
+        <translation>Calibrer les angles</translation>
+    </message>
+    <message>
+        <source>Calibrate Angles by interacting with the first and last beam</source>
+        <translation>Calibrer les angles en interagissant avec le premier et le dernier faisceau</translation>
+    </message>
+    <message>
+        <source>Learn One Angle</source>
+        <translation>Apprendre un angle</translation>
+    </message>
+    <message>
+        <source>Detection Assistant</source>
+        <translation>Assistant de détection</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Show Version Notes</source>
+        <translation>Afficher les notes de version</translation>
+    </message>
+    <message>
+        <source>Learn All - One by One</source>
+        <translation>Tout apprendre - un par un</translation>
+    </message>
+    <message>
+        <source>MIDI ports Settings</source>
+        <translation>Réglages des ports MIDI</translation>
+    </message>
+    <message>
+        <source>MIDI Configuration</source>
+        <translation>Configuration MIDI</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>S/N</source>
+        <translation>N/S</translation>
+    </message>
+    <message>
+        <source>ZT4Q Ports</source>
+        <translation>Ports de la ZT4Q</translation>
+    </message>
+    <message>
+        <source>MIDI Out (ZT4Q)</source>
+        <translation>Sortie MIDI (ZT4Q)</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>Aucun appareil</translation>
+    </message>
+    <message>
+        <source>MIDI In (ZT4Q_2)</source>
+        <translation>Entrée MIDI (ZT4Q_2)</translation>
+    </message>
+    <message>
+        <source>"ZT4Q Interactive" reserved for the control</source>
+        <translation>"ZT4Q Interactive" réservé au contrôle</translation>
+    </message>
+    <message>
+        <source>"MIDIIN2 (ZT4Q Interactive)" reserved for the feedback</source>
+        <translation>"MIDIIN2 (ZT4Q Interactive)" réservé au retour</translation>
+    </message>
+    <message>
+        <source>ZT4Q Ports Enabled (for additional effects)</source>
+        <translation>Ports de la ZT4Q activés (pour des effets supplémentaires)</translation>
+    </message>
+    <message>
+        <source>2 In / 2 Out (Default)</source>
+        <translation>2 entrées / 2 sorties (par défaut)</translation>
+    </message>
+    <message>
+        <source>3 In / 3 Out</source>
+        <translation>3 entrées / 3 sorties</translation>
+    </message>
+    <message>
+        <source>4 In / 4 Out</source>
+        <translation>4 entrées / 4 sorties</translation>
+    </message>
+    <message>
+        <source>Save Main Config As...</source>
+        <translation>Enregistrer la config principale sous...</translation>
+    </message>
+    <message>
+        <source>Manage Main Config</source>
+        <translation>Gérer les configs principales</translation>
+    </message>
+    <message>
+        <source>[Select Config]</source>
+        <translation>[Choisir une config]</translation>
+    </message>
+    <message>
+        <source>Enable beams</source>
+        <translation>Faisceaux actifs</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation>13</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>Enable Notes On / Off</source>
+        <translation>Activer Notes On / Off</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Velocity</source>
+        <translation>Vélocité</translation>
+    </message>
+    <message>
+        <source>Enable Effect 1</source>
+        <translation>Activer l'effet 1</translation>
+    </message>
+    <message>
+        <source>Poly Aftertouch</source>
+        <translation>Aftertouch poly</translation>
+    </message>
+    <message>
+        <source>Control Change</source>
+        <translation>Control Change</translation>
+    </message>
+    <message>
+        <source>Program Change</source>
+        <translation>Program Change</translation>
+    </message>
+    <message>
+        <source>Channel Aftertouch</source>
+        <translation>Aftertouch canal</translation>
+    </message>
+    <message>
+        <source>Pitch bend</source>
+        <translation>Pitch bend</translation>
+    </message>
+    <message>
+        <source>Control</source>
+        <translation>Contrôle</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Enable Effect 2</source>
+        <translation>Activer l'effet 2</translation>
+    </message>
+    <message>
+        <source>Notes parameters (Combo X)</source>
+        <translation>Paramètres des notes (Combo X)</translation>
+    </message>
+    <message>
+        <source>+1/2 tone</source>
+        <translation>+1/2 ton</translation>
+    </message>
+    <message>
+        <source>-1/2 tone</source>
+        <translation>-1/2 ton</translation>
+    </message>
+    <message>
+        <source>+1 tone</source>
+        <translation>+1 ton</translation>
+    </message>
+    <message>
+        <source>-1 tone</source>
+        <translation>-1 ton</translation>
+    </message>
+    <message>
+        <source>User 1</source>
+        <translation>Perso 1</translation>
+    </message>
+    <message>
+        <source>User 2</source>
+        <translation>Perso 2</translation>
+    </message>
+    <message>
+        <source>User 3</source>
+        <translation>Perso 3</translation>
+    </message>
+    <message>
+        <source>Save preset...</source>
+        <translation>Sauver le preset...</translation>
+    </message>
+    <message>
+        <source>Manage presets...</source>
+        <translation>Gérer les presets...</translation>
+    </message>
+    <message>
+        <source>Select beam to assign</source>
+        <translation>Faisceau à assigner</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Send Note on a click</source>
+        <translation>Envoyer la note au clic</translation>
+    </message>
+    <message>
+        <source>First Key &gt; </source>
+        <translation>Première touche &gt; </translation>
+    </message>
+    <message>
+        <source>Number of keys &gt; </source>
+        <translation>Nombre de touches &gt; </translation>
+    </message>
+    <message>
+        <source>MIDI Effects configuration [ ZT4Q ]</source>
+        <translation>Configuration des effets MIDI [ ZT4Q ]</translation>
+    </message>
+    <message>
+        <source>MIDI Effects configuration [ ZT4Q_3 ]</source>
+        <translation>Configuration des effets MIDI [ ZT4Q_3 ]</translation>
+    </message>
+    <message>
+        <source>MIDI Effects configuration [ ZT4Q_4 ]</source>
+        <translation>Configuration des effets MIDI [ ZT4Q_4 ]</translation>
+    </message>
+    <message>
+        <source>Beam Angles configuration</source>
+        <translation>Configuration des angles des faisceaux</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 1</source>
+        <translation>Position angulaire du faisceau 1</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 7</source>
+        <translation>Position angulaire du faisceau 7</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 15</source>
+        <translation>Position angulaire du faisceau 15</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 4</source>
+        <translation>Position angulaire du faisceau 4</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 2</source>
+        <translation>Position angulaire du faisceau 2</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 13</source>
+        <translation>Position angulaire du faisceau 13</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 12</source>
+        <translation>Position angulaire du faisceau 12</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 9</source>
+        <translation>Position angulaire du faisceau 9</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 3</source>
+        <translation>Position angulaire du faisceau 3</translation>
+    </message>
+    <message>
+        <source>Angle</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 16</source>
+        <translation>Position angulaire du faisceau 16</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 14</source>
+        <translation>Position angulaire du faisceau 14</translation>
+    </message>
+    <message>
+        <source>Click to learn</source>
+        <translation>Cliquer pour apprendre</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 6</source>
+        <translation>Position angulaire du faisceau 6</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 10</source>
+        <translation>Position angulaire du faisceau 10</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 8</source>
+        <translation>Position angulaire du faisceau 8</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 11</source>
+        <translation>Position angulaire du faisceau 11</translation>
+    </message>
+    <message>
+        <source>Angle position of beam 5</source>
+        <translation>Position angulaire du faisceau 5</translation>
+    </message>
+    <message>
+        <source>Number of beams</source>
+        <translation>Nombre de faisceaux</translation>
+    </message>
+    <message>
+        <source>Disable Angle filter when you want to always have the closest note played.
+This is useful with GlideX variable.</source>
+        <translation>Désactivez le filtre d'angle pour que la note la plus proche soit toujours jouée.
+C'est utile avec la variable GlideX.</translation>
+    </message>
+    <message>
+        <source>Enable Angle filter (mrad) =</source>
+        <translation>Activer le filtre d'angle (mrad) =</translation>
+    </message>
+    <message>
+        <source>A beam interaction is considered as valid if the difference between the angle measured by the ZT4Q and one of the beam angle set (in angles parameters) is less than 'Angle filter'.
+We recommand a value around 25 - 30 for polyphonic detection.</source>
+        <translation>Une interaction avec un faisceau est valide si l'écart entre l'angle mesuré par la ZT4Q et l'un des angles des faisceaux (dans les paramètres d'angles) est inférieur au 'Filtre d'angle'.
+Nous recommandons une valeur d'environ 25 - 30 pour la détection polyphonique.</translation>
+    </message>
+    <message>
+        <source>Detection settings</source>
+        <translation>Réglages de la détection</translation>
+    </message>
+    <message>
+        <source>The system will be more sensitive to interactions with high values.</source>
+        <translation>Le système sera plus sensible aux interactions avec des valeurs élevées.</translation>
+    </message>
+    <message>
+        <source>Min interaction time</source>
+        <translation>Durée min. d'interaction</translation>
+    </message>
+    <message>
+        <source>No Amplification</source>
+        <translation>Sans amplification</translation>
+    </message>
+    <message>
+        <source>x 2</source>
+        <translation>x 2</translation>
+    </message>
+    <message>
+        <source>x 4</source>
+        <translation>x 4</translation>
+    </message>
+    <message>
+        <source>x 8</source>
+        <translation>x 8</translation>
+    </message>
+    <message>
+        <source>x 16</source>
+        <translation>x 16</translation>
+    </message>
+    <message>
+        <source>Hardware Gain</source>
+        <translation>Gain matériel</translation>
+    </message>
+    <message>
+        <source>The Release value defines the frame counter before a note turns off after an interaction. If this value is too low, it may cause false off notes.</source>
+        <translation>La valeur de relâchement définit le nombre d'images avant qu'une note ne s'arrête après une interaction. Une valeur trop basse peut provoquer de faux arrêts de notes.</translation>
+    </message>
+    <message>
+        <source>Max interaction duration</source>
+        <translation>Durée max. d'interaction</translation>
+    </message>
+    <message>
+        <source>Frames per second should be the same as the value on your laser projector</source>
+        <translation>Le nombre d'images par seconde doit être celui de votre projecteur laser</translation>
+    </message>
+    <message>
+        <source>Frames Per Second</source>
+        <translation>Images par seconde</translation>
+    </message>
+    <message>
+        <source>Threshold on the power detected by the ZT4Q to consider a detection as valid</source>
+        <translation>Seuil de puissance détectée par la ZT4Q pour qu'une détection soit valide</translation>
+    </message>
+    <message>
+        <source>Detection threshold</source>
+        <translation>Seuil de détection</translation>
+    </message>
+    <message>
+        <source>Note Off Release</source>
+        <translation>Relâchement des notes</translation>
+    </message>
+    <message>
+        <source>Height Settings</source>
+        <translation>Réglages de la hauteur</translation>
+    </message>
+    <message>
+        <source>This defines the amount of pitch modulation in function of height variation.
+The value you put here is highly dependant on the power of the laser</source>
+        <translation>Définit la quantité de modulation de hauteur tonale selon la variation de hauteur.
+La valeur dépend fortement de la puissance du laser</translation>
+    </message>
+    <message>
+        <source>Smooth coeff: This parameter avoids sudden variations on Z.
+If this parameter is high enough, it will prevent the pitch to vary quickly.</source>
+        <translation>Coeff. de lissage : ce paramètre évite les variations brusques de Z.
+S'il est assez élevé, il empêche la hauteur tonale de varier rapidement.</translation>
+    </message>
+    <message>
+        <source>Smoothing filter</source>
+        <translation>Filtre de lissage</translation>
+    </message>
+    <message>
+        <source>This allows to ignore Z variations at the beginning of the interaction.</source>
+        <translation>Permet d'ignorer les variations de Z au début de l'interaction.</translation>
+    </message>
+    <message>
+        <source>Attack Filter</source>
+        <translation>Filtre d'attaque</translation>
+    </message>
+    <message>
+        <source>Relative modulation</source>
+        <translation>Modulation relative</translation>
+    </message>
+    <message>
+        <source>Absolute modulation</source>
+        <translation>Modulation absolue</translation>
+    </message>
+    <message>
+        <source>This defines the delta of amplitude around the height of interaction before starting to modulate the note.
+This way, the pitch does not change for small height variation.</source>
+        <translation>Définit l'écart d'amplitude autour de la hauteur d'interaction avant de moduler la note.
+Ainsi, la hauteur tonale ne change pas pour de petites variations de hauteur.</translation>
+    </message>
+    <message>
+        <source>Stabilization delta</source>
+        <translation>Delta de stabilisation</translation>
+    </message>
+    <message>
+        <source>Z mode : - Relative modulation. The pitch / Z var is neutral (0x40 = 64) when you interact with the beam.
+Then when you move your hand up or down the pitch / Z var goes up or down.
+
+- Absolute modulation: Z var / pitch is applied in function of the absolute height where you place your hand or object.
+This method is not accurate, since the height detected will depend on the reflectivity of the surface.</source>
+        <translation>Mode Z : - Modulation relative. La hauteur tonale / var Z est neutre (0x40 = 64) quand vous interagissez avec le faisceau.
+Puis, quand vous montez ou descendez la main, la hauteur tonale / var Z monte ou descend.
+
+- Modulation absolue : la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l'objet.
+Cette méthode est peu précise, car la hauteur détectée dépend de la réflectivité de la surface.</translation>
+    </message>
+    <message>
+        <source>Height modulation</source>
+        <translation>Modulation de hauteur</translation>
+    </message>
+    <message>
+        <source>Amplitude (sensitivity)</source>
+        <translation>Amplitude (sensibilité)</translation>
+    </message>
+    <message>
+        <source>NB: There is still work in progress on absolute modulation</source>
+        <translation>NB : la modulation absolue est encore en cours de développement</translation>
+    </message>
+    <message>
+        <source>Min value for Height variable.</source>
+        <translation>Valeur min. de la variable Height.</translation>
+    </message>
+    <message>
+        <source>Min Height</source>
+        <translation>Hauteur min.</translation>
+    </message>
+    <message>
+        <source>Max value for Height variable.</source>
+        <translation>Valeur max. de la variable Height.</translation>
+    </message>
+    <message>
+        <source>Max Height</source>
+        <translation>Hauteur max.</translation>
+    </message>
+    <message>
+        <source>Substitute height value</source>
+        <translation>Valeur de substitution de la hauteur</translation>
+    </message>
+    <message>
+        <source>Invert the pitch modulation in function of height variation.</source>
+        <translation>Inverser la modulation de hauteur tonale selon la variation de hauteur.</translation>
+    </message>
+    <message>
+        <source>Invert Height modulation</source>
+        <translation>Inverser la modulation de hauteur</translation>
+    </message>
+    <message>
+        <source>Position / Width / Glide X Settings</source>
+        <translation>Réglages Position / Largeur / Glide X</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q_4 ] Effect 1</source>
+        <translation>[ ZT4Q_4 ] Effet 1</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q ] Effect 1</source>
+        <translation>[ ZT4Q ] Effet 1</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q_3 ] Effect 1</source>
+        <translation>[ ZT4Q_3 ] Effet 1</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q ] Effect 2</source>
+        <translation>[ ZT4Q ] Effet 2</translation>
+    </message>
+    <message>
+        <source>Activate substitute values:</source>
+        <translation>Activer les valeurs de substitution :</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q_3 ] Effect 2</source>
+        <translation>[ ZT4Q_3 ] Effet 2</translation>
+    </message>
+    <message>
+        <source>[ ZT4Q_4 ] Effect 2</source>
+        <translation>[ ZT4Q_4 ] Effet 2</translation>
+    </message>
+    <message>
+        <source>Max value for WidthX variable.</source>
+        <translation>Valeur max. de la variable WidthX.</translation>
+    </message>
+    <message>
+        <source>Min value for WidthX variable.</source>
+        <translation>Valeur min. de la variable WidthX.</translation>
+    </message>
+    <message>
+        <source>Min Width</source>
+        <translation>Largeur min.</translation>
+    </message>
+    <message>
+        <source>Max Width</source>
+        <translation>Largeur max.</translation>
+    </message>
+    <message>
+        <source>Substitute width value</source>
+        <translation>Valeur de substitution de la largeur</translation>
+    </message>
+    <message>
+        <source>Invert the PosX variation.</source>
+        <translation>Inverser la variation de PosX.</translation>
+    </message>
+    <message>
+        <source>Invert Position</source>
+        <translation>Inverser la position</translation>
+    </message>
+    <message>
+        <source>Invert the GlideX variation.</source>
+        <translation>Inverser la variation de GlideX.</translation>
+    </message>
+    <message>
+        <source>Invert Glide</source>
+        <translation>Inverser le glide</translation>
+    </message>
+    <message>
+        <source>Invert the WidthX variation.</source>
+        <translation>Inverser la variation de WidthX.</translation>
+    </message>
+    <message>
+        <source>Invert Width</source>
+        <translation>Inverser la largeur</translation>
+    </message>
+    <message>
+        <source>Max value for PosX variable.</source>
+        <translation>Valeur max. de la variable PosX.</translation>
+    </message>
+    <message>
+        <source>Max Position</source>
+        <translation>Position max.</translation>
+    </message>
+    <message>
+        <source>Min value for PosX variable.</source>
+        <translation>Valeur min. de la variable PosX.</translation>
+    </message>
+    <message>
+        <source>Min Position</source>
+        <translation>Position min.</translation>
+    </message>
+    <message>
+        <source>Substitute position value</source>
+        <translation>Valeur de substitution de la position</translation>
+    </message>
+    <message>
+        <source>This defines the delta of variation around each beam before staring to modulate GlideX.</source>
+        <translation>Définit l'écart de variation autour de chaque faisceau avant de moduler GlideX.</translation>
+    </message>
+    <message>
+        <source>Glide Stabilization delta</source>
+        <translation>Delta de stabilisation du glide</translation>
+    </message>
+    <message>
+        <source>Min value for GlideX variable.</source>
+        <translation>Valeur min. de la variable GlideX.</translation>
+    </message>
+    <message>
+        <source>Max value for GlideX variable.</source>
+        <translation>Valeur max. de la variable GlideX.</translation>
+    </message>
+    <message>
+        <source>Max Glide</source>
+        <translation>Glide max.</translation>
+    </message>
+    <message>
+        <source>Min Glide</source>
+        <translation>Glide min.</translation>
+    </message>
+    <message>
+        <source>Substitute glide value</source>
+        <translation>Valeur de substitution du glide</translation>
+    </message>
+    <message>
+        <source>Preset modes</source>
+        <translation>Modes prédéfinis</translation>
+    </message>
+    <message>
+        <source>Harp + Height</source>
+        <translation>Harpe + hauteur</translation>
+    </message>
+    <message>
+        <source>Tracking Effects</source>
+        <translation>Effets de suivi</translation>
+    </message>
+    <message>
+        <source>Theremin</source>
+        <translation>Thérémine</translation>
+    </message>
+    <message>
+        <source>Basic Harp</source>
+        <translation>Harpe simple</translation>
+    </message>
+    <message>
+        <source>ZT4Q Settings</source>
+        <translation>Réglages de la ZT4Q</translation>
+    </message>
+    <message>
+        <source>Put "-1" in the 2nd or 3rd column to accept any value in these columns.</source>
+        <translation>Mettez "-1" dans la 2e ou la 3e colonne pour accepter n'importe quelle valeur dans ces colonnes.</translation>
+    </message>
+    <message>
+        <source>External controllers and mapping Ports</source>
+        <translation>Contrôleurs externes et ports de mapping</translation>
+    </message>
+    <message>
+        <source>MIDI In (mapping)
+Connect an external device here (like a footswitch) to map any button or preset on this interface.</source>
+        <translation>Entrée MIDI (mapping)
+Connectez ici un appareil externe (un pédalier par exemple) pour lui associer n'importe quel bouton ou preset de cette interface.</translation>
+    </message>
+    <message>
+        <source>MIDI Out Through
+All MIDI messages received on MIDI In (mapping) are transferred to this MIDI Through.</source>
+        <translation>Sortie MIDI Thru
+Tous les messages MIDI reçus sur l'entrée MIDI (mapping) sont transmis à cette sortie MIDI Thru.</translation>
+    </message>
+    <message>
+        <source>MIDI Out (Thru)</source>
+        <translation>Sortie MIDI (Thru)</translation>
+    </message>
+    <message>
+        <source>MIDI In (Mapping)</source>
+        <translation>Entrée MIDI (Mapping)</translation>
+    </message>
+    <message>
+        <source>Save in File</source>
+        <translation>Enregistrer dans un fichier</translation>
+    </message>
+    <message>
+        <source>Load from File</source>
+        <translation>Charger depuis un fichier</translation>
+    </message>
+    <message>
+        <source>Default settings</source>
+        <translation>Réglages par défaut</translation>
+    </message>
+    <message>
+        <source>External MIDI Mapping</source>
+        <translation>Mapping MIDI externe</translation>
+    </message>
+    <message>
+        <source>Exit Firmware Updater</source>
+        <translation>Quitter le Firmware Updater</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Non connecté</translation>
+    </message>
+    <message>
+        <source>YV Firmware Updater Status:</source>
+        <translation>État du YV Firmware Updater :</translation>
+    </message>
+    <message>
+        <source>Unique ID:</source>
+        <translation>Identifiant unique :</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>YV Firmware Updater Version:</source>
+        <translation>Version du YV Firmware Updater :</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0.0</translation>
+    </message>
+    <message>
+        <source>%p %</source>
+        <translation>%p %</translation>
+    </message>
+    <message>
+        <source>Firmware Updater</source>
+        <translation>Mise à jour du firmware</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Outils</translation>
+    </message>
+    <message>
+        <source>Global settings</source>
+        <translation>Réglages globaux</translation>
+    </message>
+    <message>
+        <source>External mapping</source>
+        <translation>Mapping externe</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>toolBar</source>
+        <translation>Barre d'outils</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Error</source>
@@ -129,942 +1074,6 @@ Code d'erreur : </translation>
     <message>
         <source>B</source>
         <translation>Si</translation>
-    </message>
-</context>
-<context>
-    <name>MainWindow</name>
-    <message>
-        <source>Yorvelan - ZT4Q Raviv Ivez Iduvazure - v3.54</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Detection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Space</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit program</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+A</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pause ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pause Detection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restore Defaults</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+D</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save all in ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save in ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save all parameters in the Flash memory of the ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Legacy Updater</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start Firmware Updater</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Load Firmware file</source>
-        <translation>Charger un fichier firmware</translation>
-    </message>
-    <message>
-        <source>Update All</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>F5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restart ZT4Q</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restart</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Go to mapping settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Load mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restore default mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert X Notes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>F9</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop Calibration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Esc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Calibrate Angles</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Calibrate Angles by interacting with the first and last beam</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Learn One Angle</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Detection Assistant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Français</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show Version Notes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Learn All - One by One</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MIDI ports Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MIDI Configuration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not Connected</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>S/N</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ZT4Q Ports</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MIDI Out (ZT4Q)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Device</source>
-        <translation>Aucun appareil</translation>
-    </message>
-    <message>
-        <source>MIDI In (ZT4Q_2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;ZT4Q Interactive&quot; reserved for the control</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;MIDIIN2 (ZT4Q Interactive)&quot; reserved for the feedback</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ZT4Q Ports Enabled (for additional effects)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2 In / 2 Out (Default)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>3 In / 3 Out</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>4 In / 4 Out</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Main Config As...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manage Main Config</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[Select Config]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable beams</source>
-        <translation>Activer les faisceaux</translation>
-    </message>
-    <message>
-        <source>1</source>
-        <translation>1</translation>
-    </message>
-    <message>
-        <source>2</source>
-        <translation>2</translation>
-    </message>
-    <message>
-        <source>3</source>
-        <translation>3</translation>
-    </message>
-    <message>
-        <source>4</source>
-        <translation>4</translation>
-    </message>
-    <message>
-        <source>5</source>
-        <translation>5</translation>
-    </message>
-    <message>
-        <source>6</source>
-        <translation>6</translation>
-    </message>
-    <message>
-        <source>7</source>
-        <translation>7</translation>
-    </message>
-    <message>
-        <source>8</source>
-        <translation>8</translation>
-    </message>
-    <message>
-        <source>9</source>
-        <translation>9</translation>
-    </message>
-    <message>
-        <source>10</source>
-        <translation>10</translation>
-    </message>
-    <message>
-        <source>11</source>
-        <translation>11</translation>
-    </message>
-    <message>
-        <source>12</source>
-        <translation>12</translation>
-    </message>
-    <message>
-        <source>13</source>
-        <translation>13</translation>
-    </message>
-    <message>
-        <source>14</source>
-        <translation>14</translation>
-    </message>
-    <message>
-        <source>15</source>
-        <translation>15</translation>
-    </message>
-    <message>
-        <source>16</source>
-        <translation>16</translation>
-    </message>
-    <message>
-        <source>Enable Notes On / Off</source>
-        <translation>Activer Notes On / Off</translation>
-    </message>
-    <message>
-        <source>Channel</source>
-        <translation>Canal</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation>Note</translation>
-    </message>
-    <message>
-        <source>Velocity</source>
-        <translation>Vélocité</translation>
-    </message>
-    <message>
-        <source>Enable Effect 1</source>
-        <translation>Activer l&apos;effet 1</translation>
-    </message>
-    <message>
-        <source>Poly Aftertouch</source>
-        <translation>Aftertouch polyphonique</translation>
-    </message>
-    <message>
-        <source>Control Change</source>
-        <translation>Changement de contrôle</translation>
-    </message>
-    <message>
-        <source>Program Change</source>
-        <translation>Changement de programme</translation>
-    </message>
-    <message>
-        <source>Channel Aftertouch</source>
-        <translation>Aftertouch de canal</translation>
-    </message>
-    <message>
-        <source>Pitch bend</source>
-        <translation>Pitch bend</translation>
-    </message>
-    <message>
-        <source>Control</source>
-        <translation>Contrôle</translation>
-    </message>
-    <message>
-        <source>Value</source>
-        <translation>Valeur</translation>
-    </message>
-    <message>
-        <source>Enable Effect 2</source>
-        <translation>Activer l&apos;effet 2</translation>
-    </message>
-    <message>
-        <source>Notes parameters (Combo X)</source>
-        <translation>Paramètres des notes (Combo X)</translation>
-    </message>
-    <message>
-        <source>+1/2 tone</source>
-        <translation>+1/2 ton</translation>
-    </message>
-    <message>
-        <source>-1/2 tone</source>
-        <translation>-1/2 ton</translation>
-    </message>
-    <message>
-        <source>+1 tone</source>
-        <translation>+1 ton</translation>
-    </message>
-    <message>
-        <source>-1 tone</source>
-        <translation>-1 ton</translation>
-    </message>
-    <message>
-        <source>User 1</source>
-        <translation>Utilisateur 1</translation>
-    </message>
-    <message>
-        <source>User 2</source>
-        <translation>Utilisateur 2</translation>
-    </message>
-    <message>
-        <source>User 3</source>
-        <translation>Utilisateur 3</translation>
-    </message>
-    <message>
-        <source>Save preset...</source>
-        <translation>Enregistrer le preset...</translation>
-    </message>
-    <message>
-        <source>Manage presets...</source>
-        <translation>Gérer les presets...</translation>
-    </message>
-    <message>
-        <source>Select beam to assign</source>
-        <translation>Faisceau à assigner</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>Tous</translation>
-    </message>
-    <message>
-        <source>Send Note on a click</source>
-        <translation>Envoyer la note au clic</translation>
-    </message>
-    <message>
-        <source>First Key &gt; </source>
-        <translation>Première touche &gt; </translation>
-    </message>
-    <message>
-        <source>Number of keys &gt; </source>
-        <translation>Nombre de touches &gt; </translation>
-    </message>
-    <message>
-        <source>MIDI Effects configuration [ ZT4Q ]</source>
-        <translation>Configuration des effets MIDI [ ZT4Q ]</translation>
-    </message>
-    <message>
-        <source>MIDI Effects configuration [ ZT4Q_3 ]</source>
-        <translation>Configuration des effets MIDI [ ZT4Q_3 ]</translation>
-    </message>
-    <message>
-        <source>MIDI Effects configuration [ ZT4Q_4 ]</source>
-        <translation>Configuration des effets MIDI [ ZT4Q_4 ]</translation>
-    </message>
-    <message>
-        <source>Beam Angles configuration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 7</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 15</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 13</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 12</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 9</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 16</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 14</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Click to learn</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 10</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 8</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 11</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Angle position of beam 5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number of beams</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disable Angle filter when you want to always have the closest note played.
-This is useful with GlideX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable Angle filter (mrad) =</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A beam interaction is considered as valid if the difference between the angle measured by the ZT4Q and one of the beam angle set (in angles parameters) is less than &apos;Angle filter&apos;.
-We recommand a value around 25 - 30 for polyphonic detection.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Detection settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The system will be more sensitive to interactions with high values.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min interaction time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No Amplification</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>x 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>x 4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>x 8</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>x 16</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hardware Gain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Release value defines the frame counter before a note turns off after an interaction. If this value is too low, it may cause false off notes.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max interaction duration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Frames per second should be the same as the value on your laser projector</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Frames Per Second</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Threshold on the power detected by the ZT4Q to consider a detection as valid</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Detection threshold</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Note Off Release</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Height Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This defines the amount of pitch modulation in function of height variation.
-The value you put here is highly dependant on the power of the laser</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Smooth coeff: This parameter avoids sudden variations on Z.
-If this parameter is high enough, it will prevent the pitch to vary quickly.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Smoothing filter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This allows to ignore Z variations at the beginning of the interaction.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Attack Filter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Relative modulation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Absolute modulation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This defines the delta of amplitude around the height of interaction before starting to modulate the note.
-This way, the pitch does not change for small height variation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stabilization delta</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Z mode : - Relative modulation. The pitch / Z var is neutral (0x40 = 64) when you interact with the beam.
-Then when you move your hand up or down the pitch / Z var goes up or down.
-
-- Absolute modulation: Z var / pitch is applied in function of the absolute height where you place your hand or object.
-This method is not accurate, since the height detected will depend on the reflectivity of the surface.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Height modulation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Amplitude (sensitivity)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NB: There is still work in progress on absolute modulation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min value for Height variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min Height</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max value for Height variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max Height</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Substitute height value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert the pitch modulation in function of height variation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert Height modulation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Position / Width / Glide X Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q_4 ] Effect 1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q ] Effect 1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q_3 ] Effect 1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q ] Effect 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Activate substitute values:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q_3 ] Effect 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>[ ZT4Q_4 ] Effect 2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max value for WidthX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min value for WidthX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min Width</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max Width</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Substitute width value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert the PosX variation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert Position</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert the GlideX variation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert Glide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert the WidthX variation.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Invert Width</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max value for PosX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max Position</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min value for PosX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min Position</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Substitute position value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This defines the delta of variation around each beam before staring to modulate GlideX.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Glide Stabilization delta</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min value for GlideX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max value for GlideX variable.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max Glide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Min Glide</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Substitute glide value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preset modes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Harp + Height</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tracking Effects</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Theremin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Basic Harp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ZT4Q Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Put &quot;-1&quot; in the 2nd or 3rd column to accept any value in these columns.</source>
-        <translation>Mettez &quot;-1&quot; dans la 2e ou la 3e colonne pour accepter n&apos;importe quelle valeur dans ces colonnes.</translation>
-    </message>
-    <message>
-        <source>External controllers and mapping Ports</source>
-        <translation>Contrôleurs externes et ports de mapping</translation>
-    </message>
-    <message>
-        <source>MIDI In (mapping)
-Connect an external device here (like a footswitch) to map any button or preset on this interface.</source>
-        <translation>Entrée MIDI (mapping)
-Connectez ici un appareil externe (un pédalier par exemple) pour lui associer n&apos;importe quel bouton ou preset de cette interface.</translation>
-    </message>
-    <message>
-        <source>MIDI Out Through
-All MIDI messages received on MIDI In (mapping) are transferred to this MIDI Through.</source>
-        <translation>Sortie MIDI Thru
-Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à cette sortie MIDI Thru.</translation>
-    </message>
-    <message>
-        <source>MIDI Out (Thru)</source>
-        <translation>Sortie MIDI (Thru)</translation>
-    </message>
-    <message>
-        <source>MIDI In (Mapping)</source>
-        <translation>Entrée MIDI (Mapping)</translation>
-    </message>
-    <message>
-        <source>Save in File</source>
-        <translation>Enregistrer dans un fichier</translation>
-    </message>
-    <message>
-        <source>Load from File</source>
-        <translation>Charger depuis un fichier</translation>
-    </message>
-    <message>
-        <source>Default settings</source>
-        <translation>Réglages par défaut</translation>
-    </message>
-    <message>
-        <source>External MIDI Mapping</source>
-        <translation>Mapping MIDI externe</translation>
-    </message>
-    <message>
-        <source>Exit Firmware Updater</source>
-        <translation>Quitter le Firmware Updater</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Non connecté</translation>
-    </message>
-    <message>
-        <source>YV Firmware Updater Status:</source>
-        <translation>État du YV Firmware Updater :</translation>
-    </message>
-    <message>
-        <source>Unique ID:</source>
-        <translation>Identifiant unique :</translation>
-    </message>
-    <message>
-        <source>0</source>
-        <translation>0</translation>
-    </message>
-    <message>
-        <source>YV Firmware Updater Version:</source>
-        <translation>Version du YV Firmware Updater :</translation>
-    </message>
-    <message>
-        <source>0.0</source>
-        <translation>0.0</translation>
-    </message>
-    <message>
-        <source>%p %</source>
-        <translation>%p %</translation>
-    </message>
-    <message>
-        <source>Firmware Updater</source>
-        <translation>Mise à jour du firmware</translation>
-    </message>
-    <message>
-        <source>Menu</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tools</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Global settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>External mapping</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>toolBar</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,146 @@
+// The start-up loop: a window per turn, a new turn after a language change.
+
+#include "tests/tst_mainwindow_fixture.h"
+#include "ui_mainwindow.h"
+
+#include "mainwindow/applicationloop.h"
+#include "tests/support/fakemidiplatform.h"
+#include "tests/support/modalwatcher.h"
+
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace fixture;
+
+class TestMainWindowLoop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void sessionLanguage_data();
+    void sessionLanguage();
+    void restartAfterLanguageChange();
+    void exitCodes_data();
+    void exitCodes();
+
+private:
+    // Runs the loop; `onWindow` is called once for each new window, with its
+    // number in the run.
+    int run(const std::function<void(MainWindow *, int)> &onWindow);
+
+    FakeMidiPlatform platform;
+    QList<QPointer<MainWindow>> windows;
+};
+
+void TestMainWindowLoop::initTestCase()
+{
+    MidiPlatform::install(&platform);
+}
+
+void TestMainWindowLoop::init()
+{
+    resetDeviceState();
+    windows.clear();
+}
+
+int TestMainWindowLoop::run(const std::function<void(MainWindow *, int)> &onWindow)
+{
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<MainWindow *>(top);
+            if (!window || !window->isVisible() || windows.contains(window))
+                continue;
+            windows << window;
+            // Outside the timer's slot, since the action may run a modal box.
+            const int number = int(windows.size());
+            QTimer::singleShot(0, window, [=] { onWindow(window, number); });
+        }
+    });
+    poll.start(10);
+    return runApplicationLoop(*qApp);
+}
+
+void TestMainWindowLoop::sessionLanguage_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("stored") << QVariant("fr") << "fr";
+    QTest::newRow("empty stays empty") << QVariant("") << "";
+    QTest::newRow("absent") << QVariant()
+                            << QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+}
+
+void TestMainWindowLoop::sessionLanguage()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, expected);
+    QVariantMap session = returningUser();
+    if (stored.isValid())
+        session.insert("lang", stored);
+    writeSession(session);
+    QCOMPARE(::sessionLanguage(), expected);
+}
+
+void TestMainWindowLoop::restartAfterLanguageChange()
+{
+    QVariantMap session = returningUser();
+    session.insert("lang", "en");
+    writeSession(session);
+    ModalWatcher watcher;
+    watcher.answer(QMessageBox::Yes);
+    QStringList texts;
+    const int code = run([&](MainWindow *window, int number) {
+        texts << QCoreApplication::translate("QObject", "Timeout - Device is Busy");
+        if (number == 1)
+            window->ui->actionFrench->trigger();
+        else
+            window->close();
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(windows.size(), 2);
+    QVERIFY(windows.at(0).isNull());   // each turn's window is gone with its turn
+    QVERIFY(windows.at(1).isNull());
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(texts.at(0), QStringLiteral("Timeout - Device is Busy"));
+    QCOMPARE(texts.at(1), QStringLiteral("Délai dépassé - L'appareil est occupé"));
+    QCOMPARE(sessionValue("lang").toString(), QStringLiteral("fr"));
+    QVERIFY(!restartRequested);
+    // The translation of a turn leaves with it.
+    QCOMPARE(QCoreApplication::translate("QObject", "Timeout - Device is Busy"),
+             QStringLiteral("Timeout - Device is Busy"));
+}
+
+void TestMainWindowLoop::exitCodes_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<int>("turns");
+    QTest::newRow("closed") << 0 << false << 1;
+    QTest::newRow("failure with a restart requested") << 3 << true << 1;
+    QTest::newRow("failure") << 2 << false << 1;
+}
+
+void TestMainWindowLoop::exitCodes()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, restart);
+    QFETCH(int, turns);
+    writeSession(returningUser());
+    const int code = run([&](MainWindow *window, int) {
+        restartRequested = restart;
+        if (exitCode == 0)
+            window->close();
+        else
+            QCoreApplication::exit(exitCode);
+    });
+    QCOMPARE(code, exitCode);
+    QCOMPARE(windows.size(), turns);
+}
+
+QTEST_MAIN(TestMainWindowLoop)
+#include "tst_mainwindow_loop.moc"
