@@ -23,25 +23,6 @@ void MainWindow::on_actionLoad_Firmware_triggered() {}
 void MainWindow::on_actionLoad_Firmware_2_0_triggered() {}
 void MainWindow::on_actionMidi_configuration_triggered() {}
 
-// Port output modes (editors/)
-void MainWindow::fillMidiSelectionCombos() {}
-void MainWindow::sendMidiModeValues(int, int, int, int) {}
-void MainWindow::on_enableNotesOnOffButton_clicked() {}
-void MainWindow::on_enableEffect1Button_clicked() {}
-void MainWindow::on_enableEffect2Button_clicked() {}
-void MainWindow::on_enableNotesOnOffButton_2_clicked() {}
-void MainWindow::on_enableEffect1Button_2_clicked() {}
-void MainWindow::on_enableEffect2Button_2_clicked() {}
-void MainWindow::on_enableNotesOnOffButton_3_clicked() {}
-void MainWindow::on_enableEffect1Button_3_clicked() {}
-void MainWindow::on_enableEffect2Button_3_clicked() {}
-void MainWindow::on_DescCC1ComboBox_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_currentIndexChanged(int) {}
-void MainWindow::on_DescCC1ComboBox_2_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_2_currentIndexChanged(int) {}
-void MainWindow::on_DescCC1ComboBox_3_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_3_currentIndexChanged(int) {}
-
 // Keyboard settings (editors/)
 void MainWindow::on_nKeysSpinBox_editingFinished() {}
 void MainWindow::on_startKeyComboBox_currentIndexChanged(int) {}
@@ -118,8 +99,8 @@ void MainWindow::on_trackingEnabPushButton_clicked() {}
 void MainWindow::on_thereminEnabPushButton_clicked() {}
 
 // Beam notes, enable masks and assignment (editors/)
-void MainWindow::fillNoteCombos() {}
 void MainWindow::comboNoteSelected(int, int, int) {}
+void MainWindow::assignNoteToKey(int, int) {}
 void MainWindow::assignButtonClicked(int, int) {}
 void MainWindow::assignAllButtonClicked(int) {}
 void MainWindow::highlightAssignState() {}
