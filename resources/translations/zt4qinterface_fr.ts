@@ -1006,6 +1006,94 @@ Voulez-vous redémarrer maintenant ?</translation>
         <source>ZT4Q not connected</source>
         <translation>ZT4Q non connecté</translation>
     </message>
+    <message>
+        <source>Disable Notes On / Off</source>
+        <translation>Désactiver Notes On / Off</translation>
+    </message>
+    <message>
+        <source>Disable Effect 1</source>
+        <translation>Désactiver l'effet 1</translation>
+    </message>
+    <message>
+        <source>Disable Effect 2</source>
+        <translation>Désactiver l'effet 2</translation>
+    </message>
+    <message>
+        <source>N° beam</source>
+        <translation>N° faisceau</translation>
+    </message>
+    <message>
+        <source>- NA -</source>
+        <translation>- NA -</translation>
+    </message>
+    <message>
+        <source>No Feedback / Error on Feedback received.</source>
+        <translation>Pas de retour / Erreur dans le retour reçu.</translation>
+    </message>
+    <message>
+        <source> - Firmware version: </source>
+        <translation> - Version du firmware : </translation>
+    </message>
+    <message>
+        <source>The new firmware version </source>
+        <translation>La nouvelle version du firmware </translation>
+    </message>
+    <message>
+        <source> is available.
+
+Your ZT4Q will be updated automatically, do you want to continue?
+
+(Firmware updates may be necessary to keep using the last software version)</source>
+        <translation> est disponible.
+
+Votre ZT4Q va être mis à jour automatiquement, voulez-vous continuer ?
+
+(Les mises à jour du firmware peuvent être nécessaires pour utiliser la dernière version du logiciel)</translation>
+    </message>
+    <message>
+        <source>Firmware outdated</source>
+        <translation>Firmware obsolète</translation>
+    </message>
+    <message>
+        <source>Update Required</source>
+        <translation>Mise à jour requise</translation>
+    </message>
+    <message>
+        <source>Firmware outdated: you must update your firmware (v8.03 or higher) to use this version of the software.
+Current firmware version: </source>
+        <translation>Firmware obsolète : vous devez mettre à jour votre firmware (v8.03 ou plus) pour utiliser cette version du logiciel.
+Version actuelle du firmware : </translation>
+    </message>
+    <message>
+        <source>ZT4Q Parameters cannot be read.</source>
+        <translation>Les paramètres du ZT4Q ne peuvent pas être lus.</translation>
+    </message>
+    <message>
+        <source>ZT4Q connected: Firmware version: </source>
+        <translation>ZT4Q connecté : Version du firmware : </translation>
+    </message>
+    <message>
+        <source>ZT4Q connected - Device information</source>
+        <translation>ZT4Q connecté - Informations sur l'appareil</translation>
+    </message>
+    <message>
+        <source>
+
+Firmware version: </source>
+        <translation>
+
+Version du firmware : </translation>
+    </message>
+    <message>
+        <source>
+
+Find the version notes and manual at:
+</source>
+        <translation>
+
+Notes de version et manuel disponibles sur :
+</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
