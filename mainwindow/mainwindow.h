@@ -339,6 +339,13 @@ private:
     void changeEffectKind(int nPort, int nEffect, int index);
     void showEffectState(int nPort, int nEffect, int enableByte);
 
+    // Keyboard settings of the port pages (editors/). They rebuild the port's
+    // keyboard only; nothing goes to the unit.
+    void keyCountEdited(int port, int value);
+    void firstKeyChosen(int port, int index);
+    void sendOnClickChanged(int port);
+    void rebuildKeyboard(int port);
+
 private:
     void collectWidgetTables();
     void connectWidgetTables();

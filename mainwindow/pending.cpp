@@ -23,17 +23,6 @@ void MainWindow::on_actionLoad_Firmware_triggered() {}
 void MainWindow::on_actionLoad_Firmware_2_0_triggered() {}
 void MainWindow::on_actionMidi_configuration_triggered() {}
 
-// Keyboard settings (editors/)
-void MainWindow::on_nKeysSpinBox_editingFinished() {}
-void MainWindow::on_startKeyComboBox_currentIndexChanged(int) {}
-void MainWindow::on_sendOnClickCheckBox_toggled(bool) {}
-void MainWindow::on_nKeysSpinBox_2_editingFinished() {}
-void MainWindow::on_startKeyComboBox_2_currentIndexChanged(int) {}
-void MainWindow::on_sendOnClickCheckBox_2_stateChanged(int) {}
-void MainWindow::on_nKeysSpinBox_3_editingFinished() {}
-void MainWindow::on_startKeyComboBox_3_currentIndexChanged(int) {}
-void MainWindow::on_sendOnClickCheckBox_3_stateChanged(int) {}
-
 // Detection settings and assistant (editors/)
 void MainWindow::on_FPSspinBox_editingFinished() {}
 void MainWindow::on_detLevelspinBox_editingFinished() {}
