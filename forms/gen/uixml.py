@@ -65,6 +65,14 @@ class Cursor:
         self.shape = shape
 
 
+class Palette:
+    """Solid opaque colours per role, the same in the active, inactive and
+    disabled groups: roles is a list of (role, (red, green, blue))."""
+
+    def __init__(self, roles):
+        self.roles = roles
+
+
 def _bool(v):
     return "true" if v else "false"
 
@@ -118,6 +126,16 @@ def value_element(value):
     elif isinstance(value, Cursor):
         e = ET.Element("cursorShape")
         e.text = value.shape
+    elif isinstance(value, Palette):
+        e = ET.Element("palette")
+        for group in ("active", "inactive", "disabled"):
+            g = ET.SubElement(e, group)
+            for role, rgb in value.roles:
+                r = ET.SubElement(g, "colorrole", role=role)
+                b = ET.SubElement(r, "brush", brushstyle="SolidPattern")
+                c = ET.SubElement(b, "color", alpha="255")
+                for k, v in zip(("red", "green", "blue"), rgb):
+                    ET.SubElement(c, k).text = str(v)
     else:
         raise TypeError("unsupported property value %r" % (value,))
     return e
@@ -176,6 +194,14 @@ def spacer(orientation, width, height, sizetype=None, name=None):
     return e
 
 
+def combo_item(text):
+    """One <item> of a combo box; uic adds it empty and sets its text in
+    retranslateUi."""
+    e = ET.Element("item")
+    _add_props(e, [("text", text)])
+    return e
+
+
 def action(name, props=None):
     e = ET.Element("action", name=name)
     _add_props(e, props)
@@ -186,10 +212,15 @@ def addaction(name):
     return ET.Element("addaction", name=name)
 
 
-def write_ui(path, root_widget, resources=(), tabstops=(), extra=()):
-    """Writes the .ui document: class, the widget tree, resources, tab stops."""
+def write_ui(path, root_widget, resources=(), tabstops=(), extra=(), layoutdefault=None):
+    """Writes the .ui document: class, the widget tree, resources, tab stops.
+    layoutdefault=(spacing, margin) makes uic set these on every layout first
+    (sub-layouts get the spacing and no margins)."""
     ui = ET.Element("ui", version="4.0")
     ET.SubElement(ui, "class").text = root_widget.get("name")
+    if layoutdefault:
+        ET.SubElement(ui, "layoutdefault", spacing=str(layoutdefault[0]),
+                      margin=str(layoutdefault[1]))
     ui.append(root_widget)
     if tabstops:
         ts = ET.SubElement(ui, "tabstops")
