@@ -1,6 +1,7 @@
 """The external mapping page and the firmware updater page of tabWidget."""
-from porttabs import MAX, STYLE, centred, entries, hspacer, margins, policy
-from uixml import Enum, Font, Rect, Sheet, Size, item, layout, spacer, widget
+from porttabs import MAX, STYLE, centred, hspacer, margins, policy
+from uixml import (Enum, Font, Rect, Sheet, Size, combo_item, item, layout,
+                   spacer, widget)
 
 MAPPING_PAGE_SHEET = "\n".join([
     "QWidget{border:0px;}",
@@ -100,7 +101,7 @@ def _ports_group():
             policy("Expanding", "Fixed", stretch, 0), ("minimumSize", Size(0, 25)),
             ("toolTip", tip)] + extra + [
             ("sizeAdjustPolicy", Enum("QComboBox::AdjustToContentsOnFirstShow"))],
-            entries(["No Device"]))
+            [combo_item("No Device")])
 
     cells = [
         item(port_combo("extMidiInComboBox", 6, IN_TOOL_TIP, []), 0, 1),

@@ -5,10 +5,8 @@ Ports 1 and 2 (the pages of Port 3 and Port 4) add the suffix _2 or _3 to
 each name, except the objects in NUMBERED, which carry a number of their own
 on each page, and the few settings in PORTS that differ between the pages.
 """
-import xml.etree.ElementTree as ET
-
-from uixml import (Enum, Font, Set, Sheet, Size, SizePolicy, item, layout,
-                   spacer, widget)
+from uixml import (Enum, Font, Palette, Set, Sheet, Size, SizePolicy,
+                   combo_item, item, layout, spacer, widget)
 
 MAX = 16777215  # the framework's "no limit" widget size
 STYLE = -1      # a margin left to the style
@@ -133,17 +131,6 @@ def policy(h, v, hs=0, vs=0):
     return ("sizePolicy", SizePolicy(h, v, hs, vs))
 
 
-def entries(texts):
-    """The <item> children of a combo box, one per text."""
-    result = []
-    for text in texts:
-        e = ET.Element("item")
-        ET.SubElement(e, "property", name="text").append(ET.Element("string"))
-        e[0][0].text = text
-        result.append(e)
-    return result
-
-
 def centred():
     return ("alignment", Set("Qt::AlignCenter"))
 
@@ -152,19 +139,9 @@ def hspacer(width, height, sizetype="Expanding"):
     return spacer("Horizontal", width, height, sizetype)
 
 
-def white_text_palette():
-    """A palette property: opaque white for the text roles in every group."""
-    prop = ET.Element("property", name="palette")
-    pal = ET.SubElement(prop, "palette")
-    for group in ("active", "inactive", "disabled"):
-        g = ET.SubElement(pal, group)
-        for role in ("WindowText", "Text", "ButtonText", "PlaceholderText"):
-            brush = ET.SubElement(ET.SubElement(g, "colorrole", role=role),
-                                  "brush", brushstyle="SolidPattern")
-            color = ET.SubElement(brush, "color", alpha="255")
-            for c in ("red", "green", "blue"):
-                ET.SubElement(color, c).text = "255"
-    return prop
+# Opaque white for the text roles, in every colour group.
+WHITE_TEXT = Palette([(role, (255, 255, 255)) for role in
+                      ("WindowText", "Text", "ButtonText", "PlaceholderText")])
 
 
 # --- the page --------------------------------------------------------------
@@ -258,7 +235,7 @@ class _Page:
                 policy("Minimum", "Fixed", 1, 0), ("minimumSize", Size(0, 20)),
                 ("sizeAdjustPolicy",
                  Enum("QComboBox::AdjustToContentsOnFirstShow"))],
-                entries(KIND_ITEMS))))
+                [combo_item(text) for text in KIND_ITEMS])))
         cells = []
         for column, (label, text, combo) in enumerate(s["columns"]):
             cells.append(item(self.w("QLabel", label, [("text", text), centred()]),
@@ -378,10 +355,8 @@ class _Page:
         check = self.w("QCheckBox", "sendOnClickCheckBox", [
             ("enabled", True), policy("Fixed", "Preferred"),
             ("minimumSize", Size(130, 20)), ("maximumSize", Size(200, 25)),
-            self.sheet("CLEAR_BACKGROUND_SHEET"),
+            ("palette", WHITE_TEXT), self.sheet("CLEAR_BACKGROUND_SHEET"),
             ("text", "Send Note on a click"), ("checked", True)])
-        check.insert(list(check).index(check.find("property[@name='styleSheet']")),
-                     white_text_palette())
         right = ("alignment", Set("Qt::AlignRight|Qt::AlignVCenter"))
         start_key = self.hbox("startKeyLayout", [
             item(self.w("QLabel", "startKeyLabel", [

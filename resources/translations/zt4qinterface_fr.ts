@@ -5,87 +5,87 @@
     <name>MainWindow</name>
     <message>
         <source>Yorvelan - ZT4Q Raviv Ivez Iduvazure - v3.54</source>
-        <translation type="unfinished"></translation>
+        <translation>Yorvelan - ZT4Q Raviv Ivez Iduvazure - v3.54</translation>
     </message>
     <message>
         <source>Start ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer la ZT4Q</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer</translation>
     </message>
     <message>
         <source>Start Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer la détection</translation>
     </message>
     <message>
         <source>Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Space</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter</translation>
     </message>
     <message>
         <source>Exit program</source>
-        <translation type="unfinished"></translation>
+        <translation>Quitter le programme</translation>
     </message>
     <message>
         <source>Ctrl+Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Q</translation>
     </message>
     <message>
         <source>About</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos</translation>
     </message>
     <message>
         <source>Ctrl+A</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+A</translation>
     </message>
     <message>
         <source>Pause ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre la ZT4Q en pause</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Pause Detection</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre la détection en pause</translation>
     </message>
     <message>
         <source>Restore Defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir les valeurs par défaut</translation>
     </message>
     <message>
         <source>Ctrl+D</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+D</translation>
     </message>
     <message>
         <source>Save all in ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout enregistrer dans la ZT4Q</translation>
     </message>
     <message>
         <source>Save in ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer dans la ZT4Q</translation>
     </message>
     <message>
         <source>Save all parameters in the Flash memory of the ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer tous les paramètres dans la mémoire Flash de la ZT4Q</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Start Legacy Updater</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer l&apos;ancien outil de mise à jour</translation>
     </message>
     <message>
         <source>Start Firmware Updater</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer la mise à jour du firmware</translation>
     </message>
     <message>
         <source>Load Firmware file</source>
@@ -93,111 +93,111 @@
     </message>
     <message>
         <source>Update All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout actualiser</translation>
     </message>
     <message>
         <source>F5</source>
-        <translation type="unfinished"></translation>
+        <translation>F5</translation>
     </message>
     <message>
         <source>Restart ZT4Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrer la ZT4Q</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Redémarrer</translation>
     </message>
     <message>
         <source>Ctrl+R</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+R</translation>
     </message>
     <message>
         <source>Go to mapping settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Aller aux réglages du mapping</translation>
     </message>
     <message>
         <source>Save mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le mapping</translation>
     </message>
     <message>
         <source>Load mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger un mapping</translation>
     </message>
     <message>
         <source>Restore default mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir le mapping par défaut</translation>
     </message>
     <message>
         <source>Invert X Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser les notes X</translation>
     </message>
     <message>
         <source>F9</source>
-        <translation type="unfinished"></translation>
+        <translation>F9</translation>
     </message>
     <message>
         <source>Stop Calibration</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter la calibration</translation>
     </message>
     <message>
         <source>Esc</source>
-        <translation type="unfinished"></translation>
+        <translation>Esc</translation>
     </message>
     <message>
         <source>Calibrate Angles</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibrer les angles</translation>
     </message>
     <message>
         <source>Calibrate Angles by interacting with the first and last beam</source>
-        <translation type="unfinished"></translation>
+        <translation>Calibrer les angles en interagissant avec le premier et le dernier faisceau</translation>
     </message>
     <message>
         <source>Learn One Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Apprendre un angle</translation>
     </message>
     <message>
         <source>Detection Assistant</source>
-        <translation type="unfinished"></translation>
+        <translation>Assistant de détection</translation>
     </message>
     <message>
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation>English</translation>
     </message>
     <message>
         <source>Français</source>
-        <translation type="unfinished"></translation>
+        <translation>Français</translation>
     </message>
     <message>
         <source>Show Version Notes</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les notes de version</translation>
     </message>
     <message>
         <source>Learn All - One by One</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout apprendre - un par un</translation>
     </message>
     <message>
         <source>MIDI ports Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages des ports MIDI</translation>
     </message>
     <message>
         <source>MIDI Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration MIDI</translation>
     </message>
     <message>
         <source>Not Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Non connecté</translation>
     </message>
     <message>
         <source>S/N</source>
-        <translation type="unfinished"></translation>
+        <translation>N/S</translation>
     </message>
     <message>
         <source>ZT4Q Ports</source>
-        <translation type="unfinished"></translation>
+        <translation>Ports de la ZT4Q</translation>
     </message>
     <message>
         <source>MIDI Out (ZT4Q)</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie MIDI (ZT4Q)</translation>
     </message>
     <message>
         <source>No Device</source>
@@ -205,47 +205,47 @@
     </message>
     <message>
         <source>MIDI In (ZT4Q_2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée MIDI (ZT4Q_2)</translation>
     </message>
     <message>
         <source>&quot;ZT4Q Interactive&quot; reserved for the control</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;ZT4Q Interactive&quot; réservé au contrôle</translation>
     </message>
     <message>
         <source>&quot;MIDIIN2 (ZT4Q Interactive)&quot; reserved for the feedback</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;MIDIIN2 (ZT4Q Interactive)&quot; réservé au retour</translation>
     </message>
     <message>
         <source>ZT4Q Ports Enabled (for additional effects)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ports de la ZT4Q activés (pour des effets supplémentaires)</translation>
     </message>
     <message>
         <source>2 In / 2 Out (Default)</source>
-        <translation type="unfinished"></translation>
+        <translation>2 entrées / 2 sorties (par défaut)</translation>
     </message>
     <message>
         <source>3 In / 3 Out</source>
-        <translation type="unfinished"></translation>
+        <translation>3 entrées / 3 sorties</translation>
     </message>
     <message>
         <source>4 In / 4 Out</source>
-        <translation type="unfinished"></translation>
+        <translation>4 entrées / 4 sorties</translation>
     </message>
     <message>
         <source>Save Main Config As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la config principale sous...</translation>
     </message>
     <message>
         <source>Manage Main Config</source>
-        <translation type="unfinished"></translation>
+        <translation>Gérer les configs principales</translation>
     </message>
     <message>
         <source>[Select Config]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Choisir une config]</translation>
     </message>
     <message>
         <source>Enable beams</source>
-        <translation>Activer les faisceaux</translation>
+        <translation>Faisceaux actifs</translation>
     </message>
     <message>
         <source>1</source>
@@ -333,19 +333,19 @@
     </message>
     <message>
         <source>Poly Aftertouch</source>
-        <translation>Aftertouch polyphonique</translation>
+        <translation>Aftertouch poly</translation>
     </message>
     <message>
         <source>Control Change</source>
-        <translation>Changement de contrôle</translation>
+        <translation>Control Change</translation>
     </message>
     <message>
         <source>Program Change</source>
-        <translation>Changement de programme</translation>
+        <translation>Program Change</translation>
     </message>
     <message>
         <source>Channel Aftertouch</source>
-        <translation>Aftertouch de canal</translation>
+        <translation>Aftertouch canal</translation>
     </message>
     <message>
         <source>Pitch bend</source>
@@ -385,19 +385,19 @@
     </message>
     <message>
         <source>User 1</source>
-        <translation>Utilisateur 1</translation>
+        <translation>Perso 1</translation>
     </message>
     <message>
         <source>User 2</source>
-        <translation>Utilisateur 2</translation>
+        <translation>Perso 2</translation>
     </message>
     <message>
         <source>User 3</source>
-        <translation>Utilisateur 3</translation>
+        <translation>Perso 3</translation>
     </message>
     <message>
         <source>Save preset...</source>
-        <translation>Enregistrer le preset...</translation>
+        <translation>Sauver le preset...</translation>
     </message>
     <message>
         <source>Manage presets...</source>
@@ -437,204 +437,209 @@
     </message>
     <message>
         <source>Beam Angles configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration des angles des faisceaux</translation>
     </message>
     <message>
         <source>Angle position of beam 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 1</translation>
     </message>
     <message>
         <source>Angle position of beam 7</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 7</translation>
     </message>
     <message>
         <source>Angle position of beam 15</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 15</translation>
     </message>
     <message>
         <source>Angle position of beam 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 4</translation>
     </message>
     <message>
         <source>Angle position of beam 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 2</translation>
     </message>
     <message>
         <source>Angle position of beam 13</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 13</translation>
     </message>
     <message>
         <source>Angle position of beam 12</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 12</translation>
     </message>
     <message>
         <source>Angle position of beam 9</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 9</translation>
     </message>
     <message>
         <source>Angle position of beam 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 3</translation>
     </message>
     <message>
         <source>Angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Angle</translation>
     </message>
     <message>
         <source>Angle position of beam 16</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 16</translation>
     </message>
     <message>
         <source>Angle position of beam 14</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 14</translation>
     </message>
     <message>
         <source>Click to learn</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquer pour apprendre</translation>
     </message>
     <message>
         <source>Angle position of beam 6</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 6</translation>
     </message>
     <message>
         <source>Angle position of beam 10</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 10</translation>
     </message>
     <message>
         <source>Angle position of beam 8</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 8</translation>
     </message>
     <message>
         <source>Angle position of beam 11</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 11</translation>
     </message>
     <message>
         <source>Angle position of beam 5</source>
-        <translation type="unfinished"></translation>
+        <translation>Position angulaire du faisceau 5</translation>
     </message>
     <message>
         <source>Number of beams</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de faisceaux</translation>
     </message>
     <message>
         <source>Disable Angle filter when you want to always have the closest note played.
 This is useful with GlideX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Désactivez le filtre d&apos;angle pour que la note la plus proche soit toujours jouée.
+C&apos;est utile avec la variable GlideX.</translation>
     </message>
     <message>
         <source>Enable Angle filter (mrad) =</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer le filtre d&apos;angle (mrad) =</translation>
     </message>
     <message>
         <source>A beam interaction is considered as valid if the difference between the angle measured by the ZT4Q and one of the beam angle set (in angles parameters) is less than &apos;Angle filter&apos;.
 We recommand a value around 25 - 30 for polyphonic detection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une interaction avec un faisceau est valide si l&apos;écart entre l&apos;angle mesuré par la ZT4Q et l&apos;un des angles des faisceaux (dans les paramètres d&apos;angles) est inférieur au &apos;Filtre d&apos;angle&apos;.
+Nous recommandons une valeur d&apos;environ 25 - 30 pour la détection polyphonique.</translation>
     </message>
     <message>
         <source>Detection settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages de la détection</translation>
     </message>
     <message>
         <source>The system will be more sensitive to interactions with high values.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le système sera plus sensible aux interactions avec des valeurs élevées.</translation>
     </message>
     <message>
         <source>Min interaction time</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée min. d&apos;interaction</translation>
     </message>
     <message>
         <source>No Amplification</source>
-        <translation type="unfinished"></translation>
+        <translation>Sans amplification</translation>
     </message>
     <message>
         <source>x 2</source>
-        <translation type="unfinished"></translation>
+        <translation>x 2</translation>
     </message>
     <message>
         <source>x 4</source>
-        <translation type="unfinished"></translation>
+        <translation>x 4</translation>
     </message>
     <message>
         <source>x 8</source>
-        <translation type="unfinished"></translation>
+        <translation>x 8</translation>
     </message>
     <message>
         <source>x 16</source>
-        <translation type="unfinished"></translation>
+        <translation>x 16</translation>
     </message>
     <message>
         <source>Hardware Gain</source>
-        <translation type="unfinished"></translation>
+        <translation>Gain matériel</translation>
     </message>
     <message>
         <source>The Release value defines the frame counter before a note turns off after an interaction. If this value is too low, it may cause false off notes.</source>
-        <translation type="unfinished"></translation>
+        <translation>La valeur de relâchement définit le nombre d&apos;images avant qu&apos;une note ne s&apos;arrête après une interaction. Une valeur trop basse peut provoquer de faux arrêts de notes.</translation>
     </message>
     <message>
         <source>Max interaction duration</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée max. d&apos;interaction</translation>
     </message>
     <message>
         <source>Frames per second should be the same as the value on your laser projector</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nombre d&apos;images par seconde doit être celui de votre projecteur laser</translation>
     </message>
     <message>
         <source>Frames Per Second</source>
-        <translation type="unfinished"></translation>
+        <translation>Images par seconde</translation>
     </message>
     <message>
         <source>Threshold on the power detected by the ZT4Q to consider a detection as valid</source>
-        <translation type="unfinished"></translation>
+        <translation>Seuil de puissance détectée par la ZT4Q pour qu&apos;une détection soit valide</translation>
     </message>
     <message>
         <source>Detection threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>Seuil de détection</translation>
     </message>
     <message>
         <source>Note Off Release</source>
-        <translation type="unfinished"></translation>
+        <translation>Relâchement des notes</translation>
     </message>
     <message>
         <source>Height Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages de la hauteur</translation>
     </message>
     <message>
         <source>This defines the amount of pitch modulation in function of height variation.
 The value you put here is highly dependant on the power of the laser</source>
-        <translation type="unfinished"></translation>
+        <translation>Définit la quantité de modulation de hauteur tonale selon la variation de hauteur.
+La valeur dépend fortement de la puissance du laser</translation>
     </message>
     <message>
         <source>Smooth coeff: This parameter avoids sudden variations on Z.
 If this parameter is high enough, it will prevent the pitch to vary quickly.</source>
-        <translation type="unfinished"></translation>
+        <translation>Coeff. de lissage : ce paramètre évite les variations brusques de Z.
+S&apos;il est assez élevé, il empêche la hauteur tonale de varier rapidement.</translation>
     </message>
     <message>
         <source>Smoothing filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtre de lissage</translation>
     </message>
     <message>
         <source>This allows to ignore Z variations at the beginning of the interaction.</source>
-        <translation type="unfinished"></translation>
+        <translation>Permet d&apos;ignorer les variations de Z au début de l&apos;interaction.</translation>
     </message>
     <message>
         <source>Attack Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtre d&apos;attaque</translation>
     </message>
     <message>
         <source>Relative modulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulation relative</translation>
     </message>
     <message>
         <source>Absolute modulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulation absolue</translation>
     </message>
     <message>
         <source>This defines the delta of amplitude around the height of interaction before starting to modulate the note.
 This way, the pitch does not change for small height variation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définit l&apos;écart d&apos;amplitude autour de la hauteur d&apos;interaction avant de moduler la note.
+Ainsi, la hauteur tonale ne change pas pour de petites variations de hauteur.</translation>
     </message>
     <message>
         <source>Stabilization delta</source>
-        <translation type="unfinished"></translation>
+        <translation>Delta de stabilisation</translation>
     </message>
     <message>
         <source>Z mode : - Relative modulation. The pitch / Z var is neutral (0x40 = 64) when you interact with the beam.
@@ -642,195 +647,199 @@ Then when you move your hand up or down the pitch / Z var goes up or down.
 
 - Absolute modulation: Z var / pitch is applied in function of the absolute height where you place your hand or object.
 This method is not accurate, since the height detected will depend on the reflectivity of the surface.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mode Z : - Modulation relative. La hauteur tonale / var Z est neutre (0x40 = 64) quand vous interagissez avec le faisceau.
+Puis, quand vous montez ou descendez la main, la hauteur tonale / var Z monte ou descend.
+
+- Modulation absolue : la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l&apos;objet.
+Cette méthode est peu précise, car la hauteur détectée dépend de la réflectivité de la surface.</translation>
     </message>
     <message>
         <source>Height modulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Modulation de hauteur</translation>
     </message>
     <message>
         <source>Amplitude (sensitivity)</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplitude (sensibilité)</translation>
     </message>
     <message>
         <source>NB: There is still work in progress on absolute modulation</source>
-        <translation type="unfinished"></translation>
+        <translation>NB : la modulation absolue est encore en cours de développement</translation>
     </message>
     <message>
         <source>Min value for Height variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur min. de la variable Height.</translation>
     </message>
     <message>
         <source>Min Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur min.</translation>
     </message>
     <message>
         <source>Max value for Height variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur max. de la variable Height.</translation>
     </message>
     <message>
         <source>Max Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur max.</translation>
     </message>
     <message>
         <source>Substitute height value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur de substitution de la hauteur</translation>
     </message>
     <message>
         <source>Invert the pitch modulation in function of height variation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la modulation de hauteur tonale selon la variation de hauteur.</translation>
     </message>
     <message>
         <source>Invert Height modulation</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la modulation de hauteur</translation>
     </message>
     <message>
         <source>Position / Width / Glide X Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages Position / Largeur / Glide X</translation>
     </message>
     <message>
         <source>[ ZT4Q_4 ] Effect 1</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q_4 ] Effet 1</translation>
     </message>
     <message>
         <source>[ ZT4Q ] Effect 1</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q ] Effet 1</translation>
     </message>
     <message>
         <source>[ ZT4Q_3 ] Effect 1</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q_3 ] Effet 1</translation>
     </message>
     <message>
         <source>[ ZT4Q ] Effect 2</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q ] Effet 2</translation>
     </message>
     <message>
         <source>Activate substitute values:</source>
-        <translation type="unfinished"></translation>
+        <translation>Activer les valeurs de substitution :</translation>
     </message>
     <message>
         <source>[ ZT4Q_3 ] Effect 2</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q_3 ] Effet 2</translation>
     </message>
     <message>
         <source>[ ZT4Q_4 ] Effect 2</source>
-        <translation type="unfinished"></translation>
+        <translation>[ ZT4Q_4 ] Effet 2</translation>
     </message>
     <message>
         <source>Max value for WidthX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur max. de la variable WidthX.</translation>
     </message>
     <message>
         <source>Min value for WidthX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur min. de la variable WidthX.</translation>
     </message>
     <message>
         <source>Min Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur min.</translation>
     </message>
     <message>
         <source>Max Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur max.</translation>
     </message>
     <message>
         <source>Substitute width value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur de substitution de la largeur</translation>
     </message>
     <message>
         <source>Invert the PosX variation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la variation de PosX.</translation>
     </message>
     <message>
         <source>Invert Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la position</translation>
     </message>
     <message>
         <source>Invert the GlideX variation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la variation de GlideX.</translation>
     </message>
     <message>
         <source>Invert Glide</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser le glide</translation>
     </message>
     <message>
         <source>Invert the WidthX variation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la variation de WidthX.</translation>
     </message>
     <message>
         <source>Invert Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Inverser la largeur</translation>
     </message>
     <message>
         <source>Max value for PosX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur max. de la variable PosX.</translation>
     </message>
     <message>
         <source>Max Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position max.</translation>
     </message>
     <message>
         <source>Min value for PosX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur min. de la variable PosX.</translation>
     </message>
     <message>
         <source>Min Position</source>
-        <translation type="unfinished"></translation>
+        <translation>Position min.</translation>
     </message>
     <message>
         <source>Substitute position value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur de substitution de la position</translation>
     </message>
     <message>
         <source>This defines the delta of variation around each beam before staring to modulate GlideX.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définit l&apos;écart de variation autour de chaque faisceau avant de moduler GlideX.</translation>
     </message>
     <message>
         <source>Glide Stabilization delta</source>
-        <translation type="unfinished"></translation>
+        <translation>Delta de stabilisation du glide</translation>
     </message>
     <message>
         <source>Min value for GlideX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur min. de la variable GlideX.</translation>
     </message>
     <message>
         <source>Max value for GlideX variable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur max. de la variable GlideX.</translation>
     </message>
     <message>
         <source>Max Glide</source>
-        <translation type="unfinished"></translation>
+        <translation>Glide max.</translation>
     </message>
     <message>
         <source>Min Glide</source>
-        <translation type="unfinished"></translation>
+        <translation>Glide min.</translation>
     </message>
     <message>
         <source>Substitute glide value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur de substitution du glide</translation>
     </message>
     <message>
         <source>Preset modes</source>
-        <translation type="unfinished"></translation>
+        <translation>Modes prédéfinis</translation>
     </message>
     <message>
         <source>Harp + Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Harpe + hauteur</translation>
     </message>
     <message>
         <source>Tracking Effects</source>
-        <translation type="unfinished"></translation>
+        <translation>Effets de suivi</translation>
     </message>
     <message>
         <source>Theremin</source>
-        <translation type="unfinished"></translation>
+        <translation>Thérémine</translation>
     </message>
     <message>
         <source>Basic Harp</source>
-        <translation type="unfinished"></translation>
+        <translation>Harpe simple</translation>
     </message>
     <message>
         <source>ZT4Q Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages de la ZT4Q</translation>
     </message>
     <message>
         <source>Put &quot;-1&quot; in the 2nd or 3rd column to accept any value in these columns.</source>
@@ -914,27 +923,27 @@ Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>Outils</translation>
     </message>
     <message>
         <source>Global settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages globaux</translation>
     </message>
     <message>
         <source>External mapping</source>
-        <translation type="unfinished"></translation>
+        <translation>Mapping externe</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Langue</translation>
     </message>
     <message>
         <source>toolBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
 </context>
 <context>
