@@ -1,0 +1,61 @@
+// Closing the main window: stop, wait for the unit, close the ports, save.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QElapsedTimer>
+
+namespace {
+// Longest answer time of the protocol (the firmware updater's acknowledge).
+constexpr qint64 closeWaitBoundMs = 2000;
+
+// A close can run inside a read's own wait, whose time-out then cannot end
+// it; so the wait here ends on its own bound too.
+void waitWhileBusy(const ComHw &com)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (com.isConnected() && com.isBusy() && timer.elapsed() < closeWaitBoundMs)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    qDebug() << "Request for exiting";
+    QCoreApplication::processEvents();
+    if (ui->actionStopCal->isVisible())
+        on_actionStopCal_triggered();
+    waitWhileBusy(comZt4q);
+    waitWhileBusy(comDfu);
+    qDebug() << "Ready to exit";
+
+    retryTimer.stop();
+    comZt4q.setConnected(false);
+    comDfu.setConnected(false);
+    ztOutPort.close();
+    ztInPort.stop();
+    ztInPort.close();
+    extInPort.stop();
+    extInPort.close();
+    extOutPort.close();
+    throughInPort.stop();
+    throughInPort.close();
+    throughOutPort.close();
+
+    disconnect(&comZt4q, &ComHwZt4q::comFailed, this, &MainWindow::setDisconnectedState);
+    disconnect(&comDfu, &ComHwDfu::comFailed, this, &MainWindow::setDisconnectedState);
+    disconnect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled);
+    disconnect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled);
+
+    saveMappingToSession(-1);
+    saveSession();
+
+    QCoreApplication::processEvents();
+    logLine(QStringLiteral("Exit Ok\n====================="));
+    event->accept();
+}

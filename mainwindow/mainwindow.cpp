@@ -1,0 +1,231 @@
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "app/nametables.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QScopedValueRollback>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSysInfo>
+
+namespace {
+const QString portSuffixes[MainWindow::portCount] = {
+    QString(), QStringLiteral("_2"), QStringLiteral("_3")};
+
+// The selectors of one port: [mode][column], without the port's suffix.
+const char *const midiModeComboNames[3][3] = {
+    {"ChanNoteComboBox", "NoteNoteComboBox", "VelNoteComboBox"},
+    {"ChanCC1ComboBox", "ControlCC1ComboBox", "ValCC1ComboBox"},
+    {"ChanCC2ComboBox", "ControlCC2ComboBox", "ValCC2ComboBox"},
+};
+
+// Sections of a port page among the tracked widgets, without the suffix; the
+// three effect boxes follow, numbered by port.
+const char *const portSectionNames[] = {
+    "assignGroup",     "notesSetWidget",  "enableGroup",     "midiAllWidget",
+    "notesMidiWidget", "CC1MidiWidget",   "CC2MidiWidget",   "notesParamGroup",
+    "keyboardSetWidget", "notesScrollArea",
+};
+
+const char *const toneShiftButtonNames[4] = {
+    "plusHtButton", "minusHtButton", "plusToneButton", "minusToneButton"};
+
+template <typename T>
+T *formChild(const QWidget *window, const QString &name)
+{
+    T *child = window->findChild<T *>(name);
+    if (!child)
+        qWarning() << "Form object missing:" << name;
+    return child;
+}
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+{
+    ui->setupUi(this);
+    // Only present on Windows; elsewhere the platform's default style stays.
+    QApplication::setStyle(QStringLiteral("windowsvista"));
+    logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
+            + QLatin1Char(' ') + QSysInfo::kernelVersion());
+
+    // A wheel turn reaches these only once they have the focus.
+    QList<QWidget *> wheelGuarded;
+    for (QWidget *w : findChildren<QSpinBox *>())
+        wheelGuarded << w;
+    for (QWidget *w : findChildren<QDoubleSpinBox *>())
+        wheelGuarded << w;
+    for (QWidget *w : findChildren<QSlider *>())
+        wheelGuarded << w;
+    for (QWidget *w : findChildren<QComboBox *>())
+        wheelGuarded << w;
+    for (QWidget *w : std::as_const(wheelGuarded)) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this);
+    }
+
+    {
+        QScopedValueRollback<bool> guard(updatingUi, true);
+        for (QComboBox *combo : {ui->startKeyComboBox, ui->startKeyComboBox_2,
+                                 ui->startKeyComboBox_3}) {
+            for (const QString &name : noteNames)
+                combo->addItem(name);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    mappingLearnRow = -1;
+    ui->statusBar->addPermanentWidget(ui->statusLabel, 0);
+    for (int i = 0; i < 3; ++i)
+        tabTitles[i] = ui->tabWidget->tabText(i);
+
+    collectWidgetTables();
+    // Read ahead of the session restore, so that the first disconnected
+    // state already shows the service widgets that the switch asks for.
+    readTestSwitch();
+    qDebug() << "Reset Ports";
+    setDisconnectedState();
+    connectWidgetTables();
+
+    qDebug() << "Initialize Main Conf";
+    initMainConfigKeys();
+    qDebug() << "Initialize Mapping";
+    buildMappingTable(true);
+
+    qDebug() << "Restore Settings and keyboard properties";
+    restoreSession();
+
+    retryTimer.setInterval(1500);
+    retryTimer.setSingleShot(true);
+    connect(&retryTimer, &QTimer::timeout, this, [this] { retryConnection(0); });
+
+    sendingEnabled = true;
+    logLine(QStringLiteral("Init OK"));
+    QTimer::singleShot(0, this, &MainWindow::firstLoad);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+// Fills the tables of form widgets that the window reaches by port and beam.
+// Only the tracked widgets are needed before the disconnected state is set.
+void MainWindow::collectWidgetTables()
+{
+    int t = 0;
+    for (const char *name : {"zt4qPortsGroup", "presetsGroup", "anglesParamGroup",
+                             "anglesWidget", "globalMidiAngleWidget", "midiTabWidget"})
+        trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name));
+    for (int p = 0; p < portCount; ++p) {
+        if (p == 1) {
+            for (const char *name :
+                 {"mainSettingsWidget", "detectionGroup", "posXGroup", "heightGroup"})
+                trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name));
+        }
+        for (const char *name : portSectionNames)
+            trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name) + portSuffixes[p]);
+        for (int e = 0; e < 3; ++e)
+            trackedWidgets[t++] =
+                formChild<QWidget>(this, QStringLiteral("effect%1%2GroupBox").arg(e).arg(p + 1));
+    }
+    Q_ASSERT(t == trackedWidgetCount);
+
+    for (int j = 0; j < beamCount; ++j) {
+        angleLearnButtons[j] = formChild<QPushButton>(this, QStringLiteral("learn_%1").arg(j + 1));
+        angleSpinBoxes[j] =
+            formChild<QDoubleSpinBox>(this, QStringLiteral("angleDoubleSpinBox_%1").arg(j + 1));
+    }
+    for (int p = 0; p < portCount; ++p) {
+        const QString &sfx = portSuffixes[p];
+        assignAllButtons[p] = formChild<QPushButton>(this, QStringLiteral("assignAllButton") + sfx);
+        for (int k = 0; k < 4; ++k)
+            toneShiftButtons[p][k] =
+                formChild<QPushButton>(this, QLatin1String(toneShiftButtonNames[k]) + sfx);
+        for (int k = 0; k < 3; ++k)
+            userNotesButtons[p][k] =
+                formChild<QPushButton>(this, QStringLiteral("user%1Button").arg(k + 1) + sfx);
+        saveNotesPresetButtons[p] =
+            formChild<QPushButton>(this, QStringLiteral("saveNotesPresetButton") + sfx);
+        manageNotesPresetButtons[p] =
+            formChild<QPushButton>(this, QStringLiteral("mngNotesPresetButton") + sfx);
+        notesPresetCombos[p] = formChild<QComboBox>(this, QStringLiteral("notesPresetCombo") + sfx);
+        for (int m = 0; m < 3; ++m) {
+            for (int k = 0; k < 3; ++k)
+                midiModeCombos[p][m][k] =
+                    formChild<QComboBox>(this, QLatin1String(midiModeComboNames[m][k]) + sfx);
+        }
+        for (int i = 0; i < beamCount; ++i) {
+            beamAssignButtons[p][i] =
+                formChild<QPushButton>(this, QStringLiteral("assign%1Button").arg(i + 1) + sfx);
+            beamEnableButtons[p][i] =
+                formChild<QPushButton>(this, QStringLiteral("enable%1Button").arg(i + 1) + sfx);
+            noteCombos[p][i] =
+                formChild<QComboBox>(this, QStringLiteral("X%1Z0_ComboBox").arg(i) + sfx);
+            beamLabels[p][i] = formChild<QLabel>(this, QStringLiteral("X%1_Label").arg(i + 1) + sfx);
+        }
+    }
+}
+
+// Binds the port and beam of each widget to its common slot, and fills the
+// lists that those slots use, in the order their fillers expect.
+void MainWindow::connectWidgetTables()
+{
+    qDebug() << "Set Angle Learn";
+    for (int j = 0; j < beamCount; ++j)
+        connect(angleLearnButtons[j], &QPushButton::clicked, this, [this, j] { learnOneAngle(j); });
+    qDebug() << "Set Angle SpinBox";
+    for (int k = 0; k < beamCount; ++k)
+        connect(angleSpinBoxes[k], &QDoubleSpinBox::editingFinished, this,
+                [this, k] { multiAngleSpinBox_editing(k); });
+
+    highlightAssignState();
+    for (int p = 0; p < portCount; ++p) {
+        connect(assignAllButtons[p], &QPushButton::clicked, this,
+                [this, p] { assignAllButtonClicked(p); });
+        for (int i = 0; i < beamCount; ++i)
+            connect(beamAssignButtons[p][i], &QPushButton::clicked, this,
+                    [this, p, i] { assignButtonClicked(p, i); });
+        for (int k = 0; k < 4; ++k)
+            connect(toneShiftButtons[p][k], &QPushButton::clicked, this,
+                    [this, p, k] { toneShiftClicked(p, k); });
+        for (int k = 0; k < 3; ++k)
+            connect(userNotesButtons[p][k], &QPushButton::clicked, this,
+                    [this, p, k] { notePresetClicked(p, k); });
+        connect(saveNotesPresetButtons[p], &QPushButton::clicked, this,
+                [this, p] { saveNotesDialogClicked(p); });
+        connect(manageNotesPresetButtons[p], &QPushButton::clicked, this,
+                [this, p] { manageNotesDialogClicked(p); });
+        connect(notesPresetCombos[p], &QComboBox::currentIndexChanged, this,
+                [this, p](int index) { notesPresetComboChanged(p, index); });
+    }
+    updateNotesPresetList();
+
+    for (int p = 0; p < portCount; ++p) {
+        for (int i = 0; i < beamCount; ++i)
+            connect(beamEnableButtons[p][i], &QPushButton::clicked, this,
+                    [this, p, i] { enableButtonClicked(p, i); });
+    }
+
+    qDebug() << "Set MIDI Selection Combos";
+    qDebug() << "Midi Selection Combo";
+    fillMidiSelectionCombos();
+    for (int p = 0; p < portCount; ++p) {
+        for (int m = 0; m < 3; ++m) {
+            for (int k = 0; k < 3; ++k)
+                connect(midiModeCombos[p][m][k], &QComboBox::currentIndexChanged, this,
+                        [this, p, m, k](int index) { sendMidiModeValues(p, m, k, index); });
+        }
+    }
+    qDebug() << "Notes Sel Combo";
+    fillNoteCombos();
+    for (int p = 0; p < portCount; ++p) {
+        for (int i = 0; i < beamCount; ++i)
+            connect(noteCombos[p][i], &QComboBox::currentIndexChanged, this,
+                    [this, p, i](int index) { comboNoteSelected(p, i, index); });
+    }
+}

@@ -1,0 +1,334 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <cstdio>
+
+class Keyboard;
+class MapSpinBox;
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
+class QLabel;
+class QProgressDialog;
+class QPushButton;
+class QSpinBox;
+class Ui_MainWindow;
+
+// The tool's one window and the owner of its state. Its member functions
+// live in the folder of the subsystem they belong to; this header declares
+// them all.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int portCount = 3;
+    static constexpr int beamCount = 16;
+    static constexpr int trackedWidgetCount = 49;
+    static constexpr int mappingRowCount = 666;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Members, in their order of declaration; tables are indexed
+    // [port 0..2][beam 0..15] where they have both.
+    Ui_MainWindow *ui = nullptr;
+    QWidget *trackedWidgets[trackedWidgetCount] = {};
+    QProgressDialog *progressDialog = nullptr;
+    bool downloadCanceled = false;
+    // [port][mode 0 notes, 1 effect 1, 2 effect 2][0 channel, 1 data 1, 2 data 2]
+    QComboBox *midiModeCombos[portCount][3][3] = {};
+    QPushButton *angleLearnButtons[beamCount] = {};
+    QDoubleSpinBox *angleSpinBoxes[beamCount] = {};
+    double sentAngles[beamCount] = {-10000.0};
+    QString mainConfigKeys[156];
+    int spinValueCache[14] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // mappingRows (the row table of the mapping subsystem) joins these.
+    MapSpinBox *mappingSpins[mappingRowCount][3] = {};
+    QPushButton *mappingLearnButtons[mappingRowCount] = {};
+    int mappingValues[mappingRowCount][3] = {};
+    QLabel *mappingLabels[mappingRowCount] = {};
+    bool mappingValueRows[mappingRowCount] = {};
+    QGridLayout *mappingRowLayouts[mappingRowCount] = {};
+    QGridLayout *mappingGrids[6] = {};
+    QComboBox *noteCombos[portCount][beamCount] = {};
+    QLabel *beamLabels[portCount][beamCount] = {};
+    QPushButton *beamEnableButtons[portCount][beamCount] = {};
+    QPushButton *beamAssignButtons[portCount][beamCount] = {};
+    QPushButton *assignAllButtons[portCount] = {};
+    bool assignAllFlags[portCount] = {};
+    // [port][shift kind 0 +1, 1 -1, 2 +2, 3 -2]
+    QPushButton *toneShiftButtons[portCount][4] = {};
+    QPushButton *userNotesButtons[portCount][3] = {};
+    QPushButton *saveNotesPresetButtons[portCount] = {};
+    QPushButton *manageNotesPresetButtons[portCount] = {};
+    QComboBox *notesPresetCombos[portCount] = {};
+    Keyboard *keyboards[portCount] = {};
+    QTimer retryTimer;
+    int latestFirmwareVersion = -1;
+    QString newVersionNotes;
+    // Set while code fills widgets: the change slots that test it do not
+    // write to the unit.
+    bool updatingUi = false;
+    bool savedEnabledStates[trackedWidgetCount] = {};
+    bool savedHiddenStates[trackedWidgetCount] = {};
+    int beamEnableMasks[portCount] = {};
+    int portEnableStates[portCount] = {};
+    // Effect kinds last chosen: port 1 effect 1, port 1 effect 2, port 3 ..., port 4 ...
+    int lastMidiModes[6] = {};
+    bool portsReady = true;
+    bool updateRequested = false;
+    // Titles of the main, mapping and firmware pages of tabWidget.
+    QString tabTitles[3];
+
+    // Tracked widgets, calibration actions and texts.
+    void lockTrackedWidgets(bool hide);
+    void showTrackedWidgets();
+    void saveTrackedWidgetStates();
+    void restoreTrackedWidgetStates();
+    void setTrackedWidgetState(int index, bool enable, bool hide);
+    void setCalibrationActionsState(bool enabled, bool visible);
+    void setStatusLabelText(const QString &text);
+    void setFlashButtonText(const QString &text);
+
+    // Connection and device commands.
+    void refreshMidiPorts(bool forceDefault, QString ztInName, QString ztOutName,
+                          QString extInName, QString extOutName, QString throughIn,
+                          QString throughOut);
+    void connectDevice();
+    void connectThroughPorts(QString inName, QString outName);
+    int readDeviceParameters(bool showInfo);
+    void startDetection();
+    void pauseDetection();
+    void restartDevice();
+    void invertXNotes();
+    void saveInFlash();
+
+    // Editors.
+    void detectionAssistant();
+    void updateBeamWidgets();
+    void learnOneAngle(int beam);
+    void autoCalibration();
+    void resetModeButtonStyles();
+    void fillMidiSelectionCombos();
+    void sendMidiModeValues(int nPort, int nMode, int nMidi, int value);
+    void sendMidiModeValues(int nPort, int nMode, int nMidi);
+    void readMidiModeValues(int nPort);
+    void updateOutputEnableButtons(int nPort);
+    void fillNoteCombos();
+    void comboNoteSelected(int nPort, int indCombo, int index);
+    void assignNoteToKey(int portNum, int noteToAssign);
+    void assignButtonClicked(int nPort, int nIndex);
+    void assignAllButtonClicked(int nPort);
+    void highlightAssignState();
+    void updateBeamEnableButtons(int nPort);
+    void enableButtonClicked(int nPort, int nIndex);
+    void toneShiftClicked(int nPort, int typeShift);
+
+    // Presets.
+    void initMainConfigKeys();
+    void loadPresetMain(int n);
+    void notesPresetComboChanged(int nPort, int index);
+    void loadNotesPreset(int nPort, int nPreset);
+    void notePresetClicked(int nPort, int user);
+    void loadNotesUser(int nPort, QString userName);
+    void saveNotesDialogClicked(int nPort);
+    void manageNotesDialogClicked(int nPort);
+    void saveNotesPreset(int nPort, int indPreset, QString custName);
+    void saveNotesUser(int nPort, int numUser);
+
+    // Remote-control mapping.
+    void buildMappingTable(bool loadSession);
+    void updateMappingRow(int row);
+    void toggleMappingLearn(int row);
+    void saveMappingToSession(int row);
+    void loadMappingFromSession(int row);
+    void saveMappingFile();
+    void loadMappingFile();
+    void restoreDefaultMapping();
+
+    // Software and firmware update.
+    bool checkForUpdates();
+    bool enterUpdaterMode();
+    void exitUpdaterMode();
+    bool updateFirmware(const QString &path);
+    bool downloadFirmware();
+    int flashZtfFile(FILE *file);
+    int flashZt4qFile(FILE *file);
+    void showFlashProgress(int done, int max);
+
+signals:
+    void oneAngleCalibrated(int beamIndex);
+
+public slots:
+    void setDisconnectedState();
+    void onHarpInCalled();
+    void firstLoad();
+    void retryConnection(int attempts = 0);
+    void onExtInCalled(uchar data1, uchar data2, uchar data3);
+    void multiAngleSpinBox_editing(int nIndex);
+    void updatePresetsMain();
+    void updateNotesPresetList();
+    void savePresetMain(int indPre, QString nameConfig, bool incDet, bool incHeight,
+                        bool incAngles, bool incNotes, bool incVarsX);
+    void MapSpinUpdate(int mapSpinId = -1);
+    void MapButtonClicked(int indexButton);
+    void updateProgressDial(qint64 ist, qint64 max);
+
+    // Menu and tool-bar actions.
+    void on_actionStart_triggered();
+    void on_actionPause_triggered();
+    void on_actionStopCal_triggered();
+    void on_actionRestart_triggered();
+    void on_actionSave_in_Memory_triggered();
+    void on_actionRestore_Defaults_triggered();
+    void on_actionDetection_Assistant_triggered();
+    void on_actionAuto_Calibration_triggered();
+    void on_actionLearn_One_Angle_triggered();
+    void on_actionLearn_All_One_by_One_triggered();
+    void on_actionInvert_X_Notes_triggered();
+    void on_actionMidi_configuration_triggered();
+    void on_actionUpdate_All_triggered();
+    void on_actionQuit_triggered();
+    void on_actionGo_to_mapping_settings_triggered();
+    void on_actionSave_mapping_triggered();
+    void on_actionLoad_mapping_triggered();
+    void on_actionRestore_default_mapping_triggered();
+    void on_actionAbout_triggered();
+    void on_actionShow_Version_Notes_triggered();
+    void on_actionLoad_Firmware_triggered();
+    void on_actionLoad_Firmware_2_0_triggered();
+    void on_actionLoad_now_triggered();
+    void on_actionEnglish_triggered();
+    void on_actionFrench_triggered();
+
+    // Device ports and unit.
+    void on_midiInComboBox_currentIndexChanged(int index);
+    void on_midiOutComboBox_currentIndexChanged(int index);
+    void on_extMidiInComboBox_currentIndexChanged(int index);
+    void on_extMidiOutComboBox_currentIndexChanged(int index);
+    void on_nbPortsCombo_currentIndexChanged(int index);
+    void on_SNButton_clicked();
+
+    // Detection settings.
+    void on_FPSspinBox_editingFinished();
+    void on_detLevelspinBox_editingFinished();
+    void on_minTimeSpinBox_editingFinished();
+    void on_maxTimeSpinBox_editingFinished();
+    void on_releaseSpinBox_editingFinished();
+    void on_FPSSlider_valueChanged(int value);
+    void on_detLevelSlider_valueChanged(int value);
+    void on_minTimeSlider_valueChanged(int value);
+    void on_maxTimeSlider_valueChanged(int value);
+    void on_releaseSlider_valueChanged(int value);
+    void on_hardAmpComboBox_currentIndexChanged(int index);
+
+    // Beams and angles.
+    void on_enableAngFilterCheckBox_toggled(bool checked);
+    void on_accuracySpinBox_editingFinished();
+    void on_nBeamsXComboBox_currentIndexChanged(int index);
+
+    // Height.
+    void on_smoothZSpinBox_editingFinished();
+    void on_filterZSpinBox_editingFinished();
+    void on_ampZSpinBox_editingFinished();
+    void on_stabZSpinBox_editingFinished();
+    void on_smoothZSlider_valueChanged(int value);
+    void on_filterZSlider_valueChanged(int value);
+    void on_ampZSlider_valueChanged(int value);
+    void on_stabZSlider_valueChanged(int value);
+    void on_modulationZComboBox_currentIndexChanged(int index);
+    void on_invertZCheckBox_toggled(bool checked);
+    void on_minHeightSpinBox_editingFinished();
+    void on_centerHeightSpinBox_editingFinished();
+    void on_maxHeightSpinBox_editingFinished();
+    void on_subHeightSpinBox_editingFinished();
+
+    // X-axis effects.
+    void on_minPosXSpinBox_editingFinished();
+    void on_maxPosXSpinBox_editingFinished();
+    void on_minWidthXSpinBox_editingFinished();
+    void on_maxWidthXSpinBox_editingFinished();
+    void on_minGlideXSpinBox_editingFinished();
+    void on_maxGlideXSpinBox_editingFinished();
+    void on_subPosXSpinBox_editingFinished();
+    void on_subWidthXSpinBox_editingFinished();
+    void on_subGlideXSpinBox_editingFinished();
+    void on_stabGlideSpinBox_editingFinished();
+    void on_stabGlideSlider_valueChanged(int value);
+    void on_invertPosXCheckBox_toggled(bool checked);
+    void on_invertWidthXCheckBox_toggled(bool checked);
+    void on_invertGlideXCheckBox_toggled(bool checked);
+    void on_activSubEffect11CheckBox_toggled(bool checked);
+    void on_activSubEffect12CheckBox_toggled(bool checked);
+    void on_activSubEffect31CheckBox_toggled(bool checked);
+    void on_activSubEffect32CheckBox_toggled(bool checked);
+    void on_activSubEffect41CheckBox_toggled(bool checked);
+    void on_activSubEffect42CheckBox_toggled(bool checked);
+
+    // Quick modes.
+    void on_harpEnabPushButton_clicked();
+    void on_harpHeightEnabPushButton_clicked();
+    void on_trackingEnabPushButton_clicked();
+    void on_thereminEnabPushButton_clicked();
+
+    // Port output modes.
+    void on_enableNotesOnOffButton_clicked();
+    void on_enableEffect1Button_clicked();
+    void on_enableEffect2Button_clicked();
+    void on_enableNotesOnOffButton_2_clicked();
+    void on_enableEffect1Button_2_clicked();
+    void on_enableEffect2Button_2_clicked();
+    void on_enableNotesOnOffButton_3_clicked();
+    void on_enableEffect1Button_3_clicked();
+    void on_enableEffect2Button_3_clicked();
+    void on_DescCC1ComboBox_currentIndexChanged(int index);
+    void on_DescCC2ComboBox_currentIndexChanged(int index);
+    void on_DescCC1ComboBox_2_currentIndexChanged(int index);
+    void on_DescCC2ComboBox_2_currentIndexChanged(int index);
+    void on_DescCC1ComboBox_3_currentIndexChanged(int index);
+    void on_DescCC2ComboBox_3_currentIndexChanged(int index);
+
+    // Keyboard settings.
+    void on_nKeysSpinBox_editingFinished();
+    void on_startKeyComboBox_currentIndexChanged(int index);
+    void on_sendOnClickCheckBox_toggled(bool checked);
+    void on_nKeysSpinBox_2_editingFinished();
+    void on_startKeyComboBox_2_currentIndexChanged(int index);
+    void on_sendOnClickCheckBox_2_stateChanged(int state);
+    void on_nKeysSpinBox_3_editingFinished();
+    void on_startKeyComboBox_3_currentIndexChanged(int index);
+    void on_sendOnClickCheckBox_3_stateChanged(int state);
+
+    // Main configurations.
+    void on_mainConfigComboBox_currentIndexChanged(int index);
+    void on_mainSaveAsButton_clicked();
+    void on_mainManageButton_clicked();
+
+    // Mapping page.
+    void on_loadMappingPushButton_clicked();
+    void on_saveMappingPushButton_clicked();
+    void on_defaultMappingPushButton_clicked();
+
+    // Firmware page.
+    void on_flashProgButton_clicked();
+    void on_exitUpdaterButton_clicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void collectWidgetTables();
+    void connectWidgetTables();
+    void readTestSwitch();
+    void restoreSession();
+    void saveSession();
+    void chooseLanguage(const QString &language);
+};

@@ -1,0 +1,159 @@
+// Members that later parts of the tool fill, each in its own folder, as
+// listed below. Until then they do nothing; move each definition out of
+// this file when its part is built.
+#include "mainwindow/mainwindow.h"
+
+// Port discovery and device commands (mainwindow/)
+void MainWindow::firstLoad() {}
+void MainWindow::retryConnection(int) {}
+void MainWindow::refreshMidiPorts(bool, QString, QString, QString, QString, QString, QString) {}
+void MainWindow::on_midiInComboBox_currentIndexChanged(int) {}
+void MainWindow::on_midiOutComboBox_currentIndexChanged(int) {}
+void MainWindow::on_extMidiInComboBox_currentIndexChanged(int) {}
+void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int) {}
+void MainWindow::on_nbPortsCombo_currentIndexChanged(int) {}
+void MainWindow::on_SNButton_clicked() {}
+void MainWindow::startDetection() {}
+void MainWindow::pauseDetection() {}
+void MainWindow::restartDevice() {}
+void MainWindow::invertXNotes() {}
+void MainWindow::saveInFlash() {}
+void MainWindow::on_actionRestore_Defaults_triggered() {}
+void MainWindow::on_actionLoad_Firmware_triggered() {}
+void MainWindow::on_actionLoad_Firmware_2_0_triggered() {}
+void MainWindow::on_actionMidi_configuration_triggered() {}
+
+// Port output modes (editors/)
+void MainWindow::fillMidiSelectionCombos() {}
+void MainWindow::sendMidiModeValues(int, int, int, int) {}
+void MainWindow::on_enableNotesOnOffButton_clicked() {}
+void MainWindow::on_enableEffect1Button_clicked() {}
+void MainWindow::on_enableEffect2Button_clicked() {}
+void MainWindow::on_enableNotesOnOffButton_2_clicked() {}
+void MainWindow::on_enableEffect1Button_2_clicked() {}
+void MainWindow::on_enableEffect2Button_2_clicked() {}
+void MainWindow::on_enableNotesOnOffButton_3_clicked() {}
+void MainWindow::on_enableEffect1Button_3_clicked() {}
+void MainWindow::on_enableEffect2Button_3_clicked() {}
+void MainWindow::on_DescCC1ComboBox_currentIndexChanged(int) {}
+void MainWindow::on_DescCC2ComboBox_currentIndexChanged(int) {}
+void MainWindow::on_DescCC1ComboBox_2_currentIndexChanged(int) {}
+void MainWindow::on_DescCC2ComboBox_2_currentIndexChanged(int) {}
+void MainWindow::on_DescCC1ComboBox_3_currentIndexChanged(int) {}
+void MainWindow::on_DescCC2ComboBox_3_currentIndexChanged(int) {}
+
+// Keyboard settings (editors/)
+void MainWindow::on_nKeysSpinBox_editingFinished() {}
+void MainWindow::on_startKeyComboBox_currentIndexChanged(int) {}
+void MainWindow::on_sendOnClickCheckBox_toggled(bool) {}
+void MainWindow::on_nKeysSpinBox_2_editingFinished() {}
+void MainWindow::on_startKeyComboBox_2_currentIndexChanged(int) {}
+void MainWindow::on_sendOnClickCheckBox_2_stateChanged(int) {}
+void MainWindow::on_nKeysSpinBox_3_editingFinished() {}
+void MainWindow::on_startKeyComboBox_3_currentIndexChanged(int) {}
+void MainWindow::on_sendOnClickCheckBox_3_stateChanged(int) {}
+
+// Detection settings and assistant (editors/)
+void MainWindow::on_FPSspinBox_editingFinished() {}
+void MainWindow::on_detLevelspinBox_editingFinished() {}
+void MainWindow::on_minTimeSpinBox_editingFinished() {}
+void MainWindow::on_maxTimeSpinBox_editingFinished() {}
+void MainWindow::on_releaseSpinBox_editingFinished() {}
+void MainWindow::on_FPSSlider_valueChanged(int) {}
+void MainWindow::on_detLevelSlider_valueChanged(int) {}
+void MainWindow::on_minTimeSlider_valueChanged(int) {}
+void MainWindow::on_maxTimeSlider_valueChanged(int) {}
+void MainWindow::on_releaseSlider_valueChanged(int) {}
+void MainWindow::on_hardAmpComboBox_currentIndexChanged(int) {}
+void MainWindow::detectionAssistant() {}
+
+// Beams, angles and calibration (editors/)
+void MainWindow::multiAngleSpinBox_editing(int) {}
+void MainWindow::on_enableAngFilterCheckBox_toggled(bool) {}
+void MainWindow::on_accuracySpinBox_editingFinished() {}
+void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int) {}
+void MainWindow::learnOneAngle(int) {}
+void MainWindow::autoCalibration() {}
+
+// Height and X-axis effects (editors/)
+void MainWindow::on_smoothZSpinBox_editingFinished() {}
+void MainWindow::on_filterZSpinBox_editingFinished() {}
+void MainWindow::on_ampZSpinBox_editingFinished() {}
+void MainWindow::on_stabZSpinBox_editingFinished() {}
+void MainWindow::on_smoothZSlider_valueChanged(int) {}
+void MainWindow::on_filterZSlider_valueChanged(int) {}
+void MainWindow::on_ampZSlider_valueChanged(int) {}
+void MainWindow::on_stabZSlider_valueChanged(int) {}
+void MainWindow::on_modulationZComboBox_currentIndexChanged(int) {}
+void MainWindow::on_invertZCheckBox_toggled(bool) {}
+void MainWindow::on_minHeightSpinBox_editingFinished() {}
+void MainWindow::on_centerHeightSpinBox_editingFinished() {}
+void MainWindow::on_maxHeightSpinBox_editingFinished() {}
+void MainWindow::on_subHeightSpinBox_editingFinished() {}
+void MainWindow::on_minPosXSpinBox_editingFinished() {}
+void MainWindow::on_maxPosXSpinBox_editingFinished() {}
+void MainWindow::on_minWidthXSpinBox_editingFinished() {}
+void MainWindow::on_maxWidthXSpinBox_editingFinished() {}
+void MainWindow::on_minGlideXSpinBox_editingFinished() {}
+void MainWindow::on_maxGlideXSpinBox_editingFinished() {}
+void MainWindow::on_subPosXSpinBox_editingFinished() {}
+void MainWindow::on_subWidthXSpinBox_editingFinished() {}
+void MainWindow::on_subGlideXSpinBox_editingFinished() {}
+void MainWindow::on_stabGlideSpinBox_editingFinished() {}
+void MainWindow::on_stabGlideSlider_valueChanged(int) {}
+void MainWindow::on_invertPosXCheckBox_toggled(bool) {}
+void MainWindow::on_invertWidthXCheckBox_toggled(bool) {}
+void MainWindow::on_invertGlideXCheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect11CheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect12CheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect31CheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect32CheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect41CheckBox_toggled(bool) {}
+void MainWindow::on_activSubEffect42CheckBox_toggled(bool) {}
+
+// Quick modes (editors/)
+void MainWindow::on_harpEnabPushButton_clicked() {}
+void MainWindow::on_harpHeightEnabPushButton_clicked() {}
+void MainWindow::on_trackingEnabPushButton_clicked() {}
+void MainWindow::on_thereminEnabPushButton_clicked() {}
+
+// Beam notes, enable masks and assignment (editors/)
+void MainWindow::fillNoteCombos() {}
+void MainWindow::comboNoteSelected(int, int, int) {}
+void MainWindow::assignButtonClicked(int, int) {}
+void MainWindow::assignAllButtonClicked(int) {}
+void MainWindow::highlightAssignState() {}
+void MainWindow::enableButtonClicked(int, int) {}
+void MainWindow::toneShiftClicked(int, int) {}
+
+// Main configurations and notes presets (presets/)
+void MainWindow::initMainConfigKeys() {}
+void MainWindow::updatePresetsMain() {}
+void MainWindow::savePresetMain(int, QString, bool, bool, bool, bool, bool) {}
+void MainWindow::on_mainConfigComboBox_currentIndexChanged(int) {}
+void MainWindow::on_mainSaveAsButton_clicked() {}
+void MainWindow::on_mainManageButton_clicked() {}
+void MainWindow::updateNotesPresetList() {}
+void MainWindow::notesPresetComboChanged(int, int) {}
+void MainWindow::notePresetClicked(int, int) {}
+void MainWindow::saveNotesDialogClicked(int) {}
+void MainWindow::manageNotesDialogClicked(int) {}
+
+// Remote-control mapping (mapping/)
+void MainWindow::buildMappingTable(bool) {}
+void MainWindow::saveMappingToSession(int) {}
+void MainWindow::saveMappingFile() {}
+void MainWindow::loadMappingFile() {}
+void MainWindow::restoreDefaultMapping() {}
+void MainWindow::onExtInCalled(uchar, uchar, uchar) {}
+void MainWindow::MapSpinUpdate(int) {}
+void MainWindow::MapButtonClicked(int) {}
+void MainWindow::on_loadMappingPushButton_clicked() {}
+void MainWindow::on_saveMappingPushButton_clicked() {}
+void MainWindow::on_defaultMappingPushButton_clicked() {}
+
+// Software and firmware update (update/)
+bool MainWindow::updateFirmware(const QString &) { return false; }
+void MainWindow::updateProgressDial(qint64, qint64) {}
+void MainWindow::on_flashProgButton_clicked() {}
+void MainWindow::on_exitUpdaterButton_clicked() {}
