@@ -118,36 +118,41 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
         QSettings settings(sessionFile, QSettings::IniFormat);
         enterGlobalGroup(settings);
 
-        // Every match selects itself, so the last match in the list stays.
-        const int outputs = midi::outPortCount();
-        for (int i = 0; i < outputs; ++i) {
-            const QString name = midi::outPortName(i);
-            ui->midiOutComboBox->addItem(name);
-            ui->extMidiOutComboBox->addItem(name);
-            if (isDevicePort(name, ztOutName, unitOutName, ztOutKey, forceDefault, settings))
-                ui->midiOutComboBox->setCurrentIndex(i + 1);
-            if (isExternalPort(name, extOutName, extOutKey, settings))
-                ui->extMidiOutComboBox->setCurrentIndex(i + 1);
+        // Outputs, then inputs. Every match selects itself, so the last match
+        // in the list stays selected.
+        struct Direction {
+            QComboBox *device;
+            QComboBox *external;
+            const QString &deviceName;
+            const QString &externalName;
+            const QString &defaultName;
+            const QString &deviceKey;
+            const QString &externalKey;
+            int (*count)();
+            QString (*name)(int);
+        };
+        const Direction directions[2] = {
+            {ui->midiOutComboBox, ui->extMidiOutComboBox, ztOutName, extOutName, unitOutName,
+             ztOutKey, extOutKey, &midi::outPortCount, &midi::outPortName},
+            {ui->midiInComboBox, ui->extMidiInComboBox, ztInName, extInName, unitInName, ztInKey,
+             extInKey, &midi::inPortCount, &midi::inPortName}};
+        for (const Direction &d : directions) {
+            const int count = d.count();
+            for (int i = 0; i < count; ++i) {
+                const QString name = d.name(i);
+                d.device->addItem(name);
+                d.external->addItem(name);
+                if (isDevicePort(name, d.deviceName, d.defaultName, d.deviceKey, forceDefault,
+                                 settings))
+                    d.device->setCurrentIndex(i + 1);
+                if (isExternalPort(name, d.externalName, d.externalKey, settings))
+                    d.external->setCurrentIndex(i + 1);
+            }
+            if (d.deviceName == noDevice)
+                d.device->setCurrentIndex(0);
+            if (d.externalName == noDevice)
+                d.external->setCurrentIndex(0);
         }
-        if (ztOutName == noDevice)
-            ui->midiOutComboBox->setCurrentIndex(0);
-        if (extOutName == noDevice)
-            ui->extMidiOutComboBox->setCurrentIndex(0);
-
-        const int inputs = midi::inPortCount();
-        for (int i = 0; i < inputs; ++i) {
-            const QString name = midi::inPortName(i);
-            ui->midiInComboBox->addItem(name);
-            ui->extMidiInComboBox->addItem(name);
-            if (isDevicePort(name, ztInName, unitInName, ztInKey, forceDefault, settings))
-                ui->midiInComboBox->setCurrentIndex(i + 1);
-            if (isExternalPort(name, extInName, extInKey, settings))
-                ui->extMidiInComboBox->setCurrentIndex(i + 1);
-        }
-        if (ztInName == noDevice)
-            ui->midiInComboBox->setCurrentIndex(0);
-        if (extInName == noDevice)
-            ui->extMidiInComboBox->setCurrentIndex(0);
     }
     connectThroughPorts(throughIn, throughOut);
 
@@ -268,13 +273,8 @@ void MainWindow::connectDevice()
             action->setEnabled(true);
         // Start and Pause share the shortcut Space: never both enabled. The
         // read-out showed running or paused, or neither when p0 was unknown.
-        const bool stateKnown = ui->actionStart->isEnabled() != ui->actionPause->isEnabled();
-        if (!stateKnown) {
-            ui->actionStart->setEnabled(true);
-            ui->actionStart->setVisible(true);
-            ui->actionPause->setEnabled(false);
-            ui->actionPause->setVisible(false);
-        }
+        if (ui->actionStart->isEnabled() == ui->actionPause->isEnabled())
+            showDetectionState(false);
         ui->actionLoad_Firmware_2_0->setText(tr("Start Firmware Updater"));
     } else if (result == -1) {
         // The firmware must be updated: the unit switches to its updater.

@@ -30,26 +30,28 @@ bool waitUntilIdle(int code)
 }
 } // namespace
 
+// Only the action that changes the state is enabled and shown: both share
+// the shortcut Space.
+void MainWindow::showDetectionState(bool running)
+{
+    ui->actionStart->setEnabled(!running);
+    ui->actionStart->setVisible(!running);
+    ui->actionPause->setEnabled(running);
+    ui->actionPause->setVisible(running);
+}
+
 void MainWindow::startDetection()
 {
     comZt4q.sendMessage(0xC0, 0, 0);
-    if (comZt4q.readParameter(0) == 0) {
-        ui->actionStart->setEnabled(false);
-        ui->actionStart->setVisible(false);
-        ui->actionPause->setEnabled(true);
-        ui->actionPause->setVisible(true);
-    }
+    if (comZt4q.readParameter(0) == 0)
+        showDetectionState(true);
 }
 
 void MainWindow::pauseDetection()
 {
     comZt4q.sendMessage(0xC0, 17, 0);
-    if (comZt4q.readParameter(0) == 1) {
-        ui->actionStart->setEnabled(true);
-        ui->actionStart->setVisible(true);
-        ui->actionPause->setEnabled(false);
-        ui->actionPause->setVisible(false);
-    }
+    if (comZt4q.readParameter(0) == 1)
+        showDetectionState(false);
 }
 
 void MainWindow::invertXNotes()

@@ -102,6 +102,8 @@ public:
     bool windowClosing = false;
     // refreshMidiPorts without explicit port names.
     void refreshAllPorts(bool forceDefault = false);
+    // Start and Pause as for a running (paused) unit: only one of them on.
+    void showDetectionState(bool running);
 
     // Tracked widgets, calibration actions and texts.
     void lockTrackedWidgets(bool hide);
