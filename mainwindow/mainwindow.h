@@ -341,6 +341,21 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+    // Reading all parameters and the port output modes (editors/). Each
+    // reader returns false at its first failed read and leaves the widgets
+    // and members it has not reached as they were.
+private:
+    bool fillFromDevice(int portPairs);
+    void createKeyboard(int nPort);
+    bool readAssignedNotes(int nPort, int nBeams);
+    bool readVersionDependentTail(bool *failed);
+    bool showOutputEnableStates(int nPort);
+    bool showMidiModeValues(int nPort);
+    bool showBeamEnableMask(int nPort);
+    void toggleOutput(int nPort, int nMode);
+    void changeEffectKind(int nPort, int nEffect, int index);
+    void showEffectState(int nPort, int nEffect, int enableByte);
+
 private:
     void collectWidgetTables();
     void connectWidgetTables();

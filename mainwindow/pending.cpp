@@ -3,28 +3,6 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Reading all device parameters (mainwindow/)
-int MainWindow::readDeviceParameters(bool) { return 1; }
-
-// Port output modes (editors/)
-void MainWindow::fillMidiSelectionCombos() {}
-void MainWindow::sendMidiModeValues(int, int, int, int) {}
-void MainWindow::on_enableNotesOnOffButton_clicked() {}
-void MainWindow::on_enableEffect1Button_clicked() {}
-void MainWindow::on_enableEffect2Button_clicked() {}
-void MainWindow::on_enableNotesOnOffButton_2_clicked() {}
-void MainWindow::on_enableEffect1Button_2_clicked() {}
-void MainWindow::on_enableEffect2Button_2_clicked() {}
-void MainWindow::on_enableNotesOnOffButton_3_clicked() {}
-void MainWindow::on_enableEffect1Button_3_clicked() {}
-void MainWindow::on_enableEffect2Button_3_clicked() {}
-void MainWindow::on_DescCC1ComboBox_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_currentIndexChanged(int) {}
-void MainWindow::on_DescCC1ComboBox_2_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_2_currentIndexChanged(int) {}
-void MainWindow::on_DescCC1ComboBox_3_currentIndexChanged(int) {}
-void MainWindow::on_DescCC2ComboBox_3_currentIndexChanged(int) {}
-
 // Keyboard settings (editors/)
 void MainWindow::on_nKeysSpinBox_editingFinished() {}
 void MainWindow::on_startKeyComboBox_currentIndexChanged(int) {}
@@ -101,8 +79,8 @@ void MainWindow::on_trackingEnabPushButton_clicked() {}
 void MainWindow::on_thereminEnabPushButton_clicked() {}
 
 // Beam notes, enable masks and assignment (editors/)
-void MainWindow::fillNoteCombos() {}
 void MainWindow::comboNoteSelected(int, int, int) {}
+void MainWindow::assignNoteToKey(int, int) {}
 void MainWindow::assignButtonClicked(int, int) {}
 void MainWindow::assignAllButtonClicked(int) {}
 void MainWindow::highlightAssignState() {}
