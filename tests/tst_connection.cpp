@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(w->ui->midiOutComboBox->count(), 3);
         QCOMPARE(w->ui->midiOutComboBox->itemText(0), QStringLiteral("No Device"));
         QCOMPARE(w->ui->midiInComboBox->itemText(2), QStringLiteral("Keys In"));
-        QCOMPARE(identityReads(*unit), 1);
+        QCOMPARE(readOuts(*unit), 1);
         QVERIFY(!matching(unit->requests(), 0xB7, 127, 123).isEmpty());
         QCOMPARE(w->ui->statusLabel->text(), connectedText);
         QTRY_COMPARE(watcher->count(), 1);
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(lines[0].contains("ZTIn= Alt In | ZTOut= Alt Out |"));
         QVERIFY(lines[1].contains("ZTIn= MIDIIN2 (ZT4Q Interactive) | ZTOut= ZT4Q Interactive |"));
         QVERIFY(!matching(unit->platform.sentTo("Alt Out"), 0xB7, 127).isEmpty());
-        QCOMPARE(identityReads(*unit), 1);
+        QCOMPARE(readOuts(*unit), 1);
         QCOMPARE(sessionValue("Global Settings/ZT In").toString(), QString());
         QCOMPARE(sessionValue("Global Settings/ZT Out").toString(), QString());
         QCOMPARE(ztOutPort.currentPortName(), unitOut);
@@ -119,7 +119,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(refreshCount(), 2);
         QCOMPARE(comZt4q.isConnected(), unitPresent);
-        QCOMPARE(identityReads(*unit), unitPresent ? 1 : 0);
+        QCOMPARE(readOuts(*unit), unitPresent ? 1 : 0);
         QCOMPARE(w->ui->midiInComboBox->currentIndex(), unitPresent ? 1 : 0);
         // The forced refresh does not rewrite the stored name.
         QCOMPARE(sessionValue("Global Settings/ZT In").toString(), QStringLiteral("Gone In"));
@@ -275,7 +275,7 @@ private slots:
         w->ui->actionUpdate_All->trigger();
         QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
         QCOMPARE(refreshCount(), 2);
-        QCOMPARE(identityReads(*unit), 1);
+        QCOMPARE(readOuts(*unit), 1);
         QCOMPARE(w->ui->statusLabel->text(), connectedText);
     }
 
@@ -342,7 +342,7 @@ private slots:
             // The names open at the opening come back explicitly: the unit
             // is connected and read again, and its input delivers.
             QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
-            QCOMPARE(identityReads(*unit), 2);
+            QCOMPARE(readOuts(*unit), 2);
             QCOMPARE(ztInPort.currentPortName(), unitIn);
             QCOMPARE(ztOutPort.currentPortName(), unitOut);
             QCOMPARE(sessionValue("Global Settings/ZT In").toString(), unitIn);
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(refreshesBefore, 1);
         QCOMPARE(refreshesAfter, 1);
         QTRY_COMPARE(refreshCount(), 2);
-        QTRY_VERIFY(comZt4q.isConnected() && identityReads(*unit) == 2
+        QTRY_VERIFY(comZt4q.isConnected() && readOuts(*unit) == 2
                     && w->ui->actionRestart->isEnabled());
         QCOMPARE(w->ui->midiOutComboBox->count(), 2);
         QCOMPARE(w->ui->midiInComboBox->count(), 2);

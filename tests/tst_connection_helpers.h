@@ -55,10 +55,10 @@ inline QList<FakeMidiPlatform::Sent> matching(const QList<FakeMidiPlatform::Sent
     return found;
 }
 
-// Reads of the unit's firmware version: one per read-out.
-inline int identityReads(const UnitFixture &unit)
+// Full read-outs of the unit: each reads the firmware version (p125) twice.
+inline int readOuts(const UnitFixture &unit)
 {
-    return int(matching(unit.requests(), 0xB7, 127, 125).size());
+    return int(matching(unit.requests(), 0xB7, 127, 125).size()) / 2;
 }
 
 // Runs `action` on the active modal box or dialog (before the watcher, given
