@@ -43,8 +43,10 @@ wait_for_line() {
 export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-zt4qdemo}"
 export JACK_NO_AUDIO_RESERVATION=1
 export ZT4Q_MIDI_API=jack
+# A longer period (21 ms) makes the dummy driver's missed cycles, which drop
+# MIDI events, rare on a loaded machine.
 if [ "$(jack_wait -s "$JACK_DEFAULT_SERVER" -c 2>/dev/null)" != running ]; then
-    jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$build/jackd.log" 2>&1 &
+    jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$build/jackd.log" 2>&1 &
     pids+=($!)
     jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null
 fi
