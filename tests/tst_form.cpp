@@ -385,10 +385,14 @@ public slots:
 class TstForm : public QObject
 {
     Q_OBJECT
+    // one form for the checks that change nothing; the others build their own
+    std::unique_ptr<Form> shared;
 private slots:
+    void initTestCase() { shared = std::make_unique<Form>(); }
     void objects_data();
     void objects();
     void creationOrder();
+    void objectCounts();
     void windowSettings();
     void windowName();
     void actions_data();
@@ -404,6 +408,10 @@ private slots:
     void combos();
     void sizes_data();
     void sizes();
+    void layouts_data();
+    void layouts();
+    void cells_data();
+    void cells();
     void sheets_data();
     void sheets();
     void commonSheetsEverywhere();
@@ -424,7 +432,7 @@ void TstForm::objects_data()
 void TstForm::objects()
 {
     QFETCH(QString, className);
-    Form form;
+    const Form &form = *shared;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const QList<QObject *> found = form.window.findChildren<QObject *>(name);
     QCOMPARE(found.size(), 1);
@@ -461,10 +469,33 @@ void TstForm::creationOrder()
     }
 }
 
+void TstForm::objectCounts()
+{
+    // the whole form, port tabs and pages included; Qt's own internal
+    // layouts have no object name
+    const Form &form = *shared;
+    int grids = 0, rows = 0, spacers = 0;
+    for (const QLayout *layout : form.window.findChildren<QLayout *>()) {
+        if (layout->objectName().isEmpty())
+            continue;
+        if (qobject_cast<const QGridLayout *>(layout))
+            ++grids;
+        else if (qobject_cast<const QHBoxLayout *>(layout))
+            ++rows;
+        for (int i = 0; i < layout->count(); ++i)
+            spacers += layout->itemAt(i)->spacerItem() != nullptr;
+    }
+    QCOMPARE(grids, 95);
+    QCOMPARE(rows, 21);
+    QCOMPARE(spacers, 78);
+    QCOMPARE(form.window.findChildren<QAction *>(Qt::FindDirectChildrenOnly).size(), 25);
+    QCOMPARE(form.ui.menuBar->findChildren<QMenu *>(Qt::FindDirectChildrenOnly).size(), 5);
+}
+
 void TstForm::windowSettings()
 {
-    Form form;
-    QMainWindow &w = form.window;
+    const Form &form = *shared;
+    const QMainWindow &w = form.window;
     QVERIFY(w.isEnabled());
     QCOMPARE(w.size(), QSize(1342, 840));
     QCOMPARE(w.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
@@ -562,7 +593,7 @@ void TstForm::actions()
     QFETCH(QString, shortcut);
     QFETCH(bool, hasIcon);
     QFETCH(bool, enabled);
-    Form form;
+    const Form &form = *shared;
     const QAction *a = form.get<QAction>(QTest::currentDataTag());
     QVERIFY(a);
     QCOMPARE(a->parent(), &form.window);
@@ -604,7 +635,7 @@ void TstForm::menus()
 {
     QFETCH(QString, title);
     QFETCH(QStringList, entries);
-    Form form;
+    const Form &form = *shared;
     const QMenu *menu = form.get<QMenu>(QTest::currentDataTag());
     QVERIFY(menu);
     QCOMPARE(menu->parent(), form.ui.menuBar);
@@ -621,7 +652,7 @@ void TstForm::menus()
 
 void TstForm::toolBar()
 {
-    Form form;
+    const Form &form = *shared;
     QToolBar *bar = form.ui.toolBar;
     QCOMPARE(bar->windowTitle(), QStringLiteral("toolBar"));
     QVERIFY(!bar->isMovable());
@@ -648,7 +679,7 @@ void TstForm::toolBar()
 
 void TstForm::tabs()
 {
-    Form form;
+    const Form &form = *shared;
     const struct { QTabWidget *tabs; QStringList pages, titles; } rows[] = {
         {form.ui.tabWidget, {"mainTab", "mappingTab", "firmwareTab"},
          {"ZT4Q Settings", "External MIDI Mapping", "Firmware Updater"}},
@@ -864,7 +895,7 @@ void TstForm::sizes()
     QFETCH(int, vStretch);
     QFETCH(QSize, minimum);
     QFETCH(QSize, maximum);
-    Form form;
+    const Form &form = *shared;
     const QWidget *w = form.get<QWidget>(QTest::currentDataTag());
     QVERIFY(w);
     const QSizePolicy p = w->sizePolicy();
@@ -874,6 +905,170 @@ void TstForm::sizes()
     QCOMPARE(p.verticalStretch(), vStretch);
     QCOMPARE(w->minimumSize(), minimum);
     QCOMPARE(w->maximumSize(), maximum);
+}
+
+void TstForm::layouts_data()
+{
+    QTest::addColumn<int>("hSpacing");
+    QTest::addColumn<int>("vSpacing");
+    QTest::addColumn<QList<int>>("margins"); // left, top, right, bottom; -1: the style's default
+    const int S = -1;
+    const struct { const char *name; int h, v; QList<int> margins; } rows[] = {
+        {"gridLayout", 6, 6, {S, S, 5, 0}},
+        {"gridLayout_9", 6, 6, {11, 11, 11, 11}},
+        {"gridLayout_11", 6, 6, {S, 0, S, S}},
+        {"gridLayout_25", 6, 6, {S, 15, S, S}},
+        {"portsSelectionLayout", 6, 6, {0, 0, 0, 0}},
+        {"gridLayout_23", 6, 6, {11, 11, 11, 11}},
+        {"gridLayout_13", 6, 6, {11, 11, 11, 11}},
+        {"gridLayout_26", 6, 4, {2, 14, 2, 0}},
+        {"gridLayout_29", 6, 6, {S, 2, S, 0}},
+        {"gridLayout_32", 6, 6, {S, 2, S, 2}},
+        {"gridLayout_33", 6, 4, {S, 0, S, 5}},
+        {"gridLayout_20", 6, 6, {5, 5, 5, 5}},
+        {"gridLayout_16", 6, 15, {11, 11, 11, 11}},
+        {"gridLayout_18", 6, 5, {S, 20, S, S}},
+        {"gridLayout_2", 6, 5, {S, 20, S, S}},
+        {"gridLayout_68", 6, 5, {S, 20, S, S}},
+        {"gridLayout_87", 6, 6, {0, 0, 0, 0}},
+        {"gridLayout_88", 6, 6, {0, 0, 0, 0}},
+        {"horizontalLayout_15", 6, 6, {0, 0, 0, 0}},
+        {"gridLayout_35", 6, 3, {0, 0, 0, 5}},
+        {"gridLayout_22", 6, 6, {5, 0, 5, 0}},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << r.h << r.v << r.margins;
+}
+
+void TstForm::layouts()
+{
+    QFETCH(int, hSpacing);
+    QFETCH(int, vSpacing);
+    QFETCH(QList<int>, margins);
+    const Form &form = *shared;
+    const QLayout *layout = form.get<QLayout>(QTest::currentDataTag());
+    QVERIFY(layout);
+    if (auto *grid = qobject_cast<const QGridLayout *>(layout)) {
+        QCOMPARE(grid->horizontalSpacing(), hSpacing);
+        QCOMPARE(grid->verticalSpacing(), vSpacing);
+    } else {
+        QCOMPARE(layout->spacing(), hSpacing);
+    }
+    const QStyle *style = layout->parentWidget()->style();
+    const QStyle::PixelMetric metrics[] = {QStyle::PM_LayoutLeftMargin, QStyle::PM_LayoutTopMargin,
+                                           QStyle::PM_LayoutRightMargin, QStyle::PM_LayoutBottomMargin};
+    const QMargins m = layout->contentsMargins();
+    const QList<int> actual = {m.left(), m.top(), m.right(), m.bottom()};
+    for (int i = 0; i < 4; ++i) {
+        const int expected = margins[i] == -1 ? style->pixelMetric(metrics[i], nullptr, layout->parentWidget())
+                                              : margins[i];
+        QCOMPARE(actual[i], expected);
+    }
+}
+
+void TstForm::cells_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QList<int>>("cell"); // row, column, row span, column span
+    const struct { const char *widget, *layout; QList<int> cell; } rows[] = {
+        {"widget_4", "gridLayout_9", {0, 0, 1, 1}},
+        {"splitter", "gridLayout_9", {1, 0, 1, 1}},
+        {"zt4qPortsGroup", "gridLayout_11", {0, 0, 1, 1}},
+        {"SNButton", "gridLayout_11", {0, 1, 1, 1}},
+        {"presetsGroup", "gridLayout_11", {0, 3, 1, 1}},
+        {"midiInLabel", "gridLayout_25", {0, 0, 1, 1}},
+        {"midiInComboBox", "gridLayout_25", {0, 1, 1, 1}},
+        {"label_3", "gridLayout_25", {0, 3, 1, 1}},
+        {"midiOutLabel", "gridLayout_25", {1, 0, 1, 1}},
+        {"midiOutComboBox", "gridLayout_25", {1, 1, 1, 1}},
+        {"label_5", "gridLayout_25", {1, 3, 1, 1}},
+        {"mainConfigComboBox", "gridLayout_23", {0, 0, 1, 1}},
+        {"mainManageButton", "gridLayout_23", {2, 0, 1, 1}},
+        {"anglesParamGroup", "gridLayout_13", {1, 0, 1, 1}},
+        {"midiTabWidget", "gridLayout_13", {3, 0, 1, 1}},
+        {"scrollArea_3", "gridLayout_26", {1, 0, 1, 1}},
+        {"widget_10", "gridLayout_29", {0, 0, 1, 4}},
+        {"anglesWidget", "gridLayout_29", {1, 2, 1, 1}},
+        {"nBeamsXLabelName", "gridLayout_32", {0, 1, 1, 1}},
+        {"nBeamsXComboBox", "gridLayout_32", {0, 2, 1, 1}},
+        {"enableAngFilterCheckBox", "gridLayout_32", {0, 4, 1, 1}},
+        {"accuracySpinBox", "gridLayout_32", {0, 5, 1, 1}},
+        {"angleLabel", "gridLayout_33", {1, 0, 1, 1}},
+        {"clickLearnLabel", "gridLayout_33", {2, 0, 1, 1}},
+        {"widget", "gridLayout_20", {0, 0, 1, 1}},
+        {"scrollArea", "gridLayout_20", {1, 0, 1, 1}},
+        {"detectionGroup", "gridLayout_16", {0, 0, 1, 1}},
+        {"heightGroup", "gridLayout_16", {2, 0, 1, 1}},
+        {"posXGroup", "gridLayout_16", {3, 0, 1, 1}},
+        {"hardAmpLabelName", "gridLayout_18", {0, 0, 1, 1}},
+        {"hardAmpComboBox", "gridLayout_18", {0, 2, 1, 1}},
+        {"FPSspinBox", "gridLayout_18", {3, 1, 1, 1}},
+        {"detLevelSlider", "gridLayout_18", {4, 2, 1, 1}},
+        {"DetSpeedLabel", "gridLayout_18", {5, 0, 1, 1}},
+        {"maxTimeSpinBox", "gridLayout_18", {6, 1, 1, 1}},
+        {"releaseSlider", "gridLayout_18", {10, 2, 1, 1}},
+        {"modulationZLabel", "gridLayout_2", {3, 0, 1, 2}},
+        {"modulationZComboBox", "gridLayout_2", {3, 3, 1, 2}},
+        {"nbAbsoluteLabel", "gridLayout_2", {4, 0, 1, 5}},
+        {"ampZSpinBox", "gridLayout_2", {6, 3, 1, 1}},
+        {"smoothZSlider", "gridLayout_2", {7, 4, 1, 1}},
+        {"filterZLabel", "gridLayout_2", {8, 0, 1, 2}},
+        {"stabZLabel", "gridLayout_2", {10, 0, 1, 1}},
+        {"modulationZLabel_5", "gridLayout_87", {0, 0, 1, 1}},
+        {"centerHeightSpinBox", "gridLayout_87", {0, 2, 1, 1}},
+        {"modulationZLabel_4", "gridLayout_87", {0, 4, 1, 1}},
+        {"modulationZLabel_9", "gridLayout_87", {1, 0, 1, 2}},
+        {"subHeightSpinBox", "gridLayout_87", {1, 2, 1, 1}},
+        {"maxPosXSpinBox", "gridLayout_84", {0, 2, 1, 1}},
+        {"modulationZLabel_3", "gridLayout_84", {0, 3, 1, 1}},
+        {"maxWidthXLabel", "gridLayout_85", {0, 3, 1, 1}},
+        {"modulationZLabel_8", "gridLayout_86", {1, 0, 1, 2}},
+        {"subGlideXSpinBox", "gridLayout_86", {1, 2, 1, 1}},
+        {"modulationZLabel_10", "gridLayout_88", {0, 0, 1, 2}},
+        {"activSubEffect11CheckBox", "gridLayout_88", {1, 0, 1, 1}},
+        {"activSubEffect32CheckBox", "gridLayout_88", {2, 1, 1, 1}},
+        {"activSubEffect41CheckBox", "gridLayout_88", {4, 0, 1, 1}},
+        {"label", "gridLayout_35", {0, 0, 1, 1}},
+        {"widget_7", "gridLayout_35", {2, 0, 1, 1}},
+        {"harpEnabPushButton", "gridLayout_22", {0, 0, 1, 1}},
+        {"harpHeightEnabPushButton", "gridLayout_22", {0, 1, 1, 1}},
+        {"trackingEnabPushButton", "gridLayout_22", {1, 0, 1, 1}},
+        {"thereminEnabPushButton", "gridLayout_22", {1, 1, 1, 1}},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.widget) << QString::fromLatin1(r.layout) << r.cell;
+    // nested layouts, named by their own object names
+    const struct { const char *inner, *layout; QList<int> cell; } nested[] = {
+        {"portsSelectionLayout", "gridLayout_25", {2, 0, 1, 2}},
+        {"gridLayout_87", "gridLayout_2", {0, 0, 1, 5}},
+        {"horizontalLayout", "gridLayout_2", {1, 0, 1, 5}},
+        {"gridLayout_84", "gridLayout_68", {1, 0, 1, 1}},
+        {"horizontalLayout_2", "gridLayout_68", {4, 0, 1, 1}},
+        {"gridLayout_85", "gridLayout_68", {6, 0, 1, 1}},
+        {"horizontalLayout_3", "gridLayout_68", {7, 0, 1, 1}},
+        {"gridLayout_86", "gridLayout_68", {8, 0, 1, 1}},
+        {"horizontalLayout_15", "gridLayout_68", {9, 0, 1, 1}},
+        {"horizontalLayout_14", "gridLayout_68", {10, 0, 1, 1}},
+        {"gridLayout_88", "gridLayout_68", {12, 0, 1, 1}},
+    };
+    for (const auto &r : nested)
+        QTest::newRow(r.inner) << QString::fromLatin1(r.layout) << r.cell;
+}
+
+void TstForm::cells()
+{
+    QFETCH(QString, layout);
+    QFETCH(QList<int>, cell);
+    const Form &form = *shared;
+    auto *grid = form.get<QGridLayout>(layout.toLatin1());
+    QObject *child = form.get<QObject>(QTest::currentDataTag());
+    QVERIFY(grid && child);
+    const int index = qobject_cast<QWidget *>(child) ? grid->indexOf(static_cast<QWidget *>(child))
+                                                     : grid->indexOf(static_cast<QLayout *>(child));
+    QVERIFY(index >= 0);
+    int row, column, rows, columns;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    QCOMPARE(QList<int>({row, column, rows, columns}), cell);
 }
 
 void TstForm::sheets_data()
@@ -940,7 +1135,7 @@ void TstForm::sheets_data()
 void TstForm::sheets()
 {
     QFETCH(QString, sheet);
-    Form form;
+    const Form &form = *shared;
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     const QWidget *w = name == QLatin1String("MainWindow") ? &form.window : form.get<QWidget>(name.toLatin1());
     QVERIFY(w);
@@ -949,7 +1144,7 @@ void TstForm::sheets()
 
 void TstForm::commonSheetsEverywhere()
 {
-    Form form;
+    const Form &form = *shared;
     QCOMPARE(QString::fromUtf8(kWindowSheet).size(), 2163);
     const auto spinBoxes = form.window.findChildren<QSpinBox *>();
     QCOMPARE(spinBoxes.size(), 27);
@@ -967,7 +1162,7 @@ void TstForm::commonSheetsEverywhere()
 
 void TstForm::startingState()
 {
-    Form form;
+    const Form &form = *shared;
     const Ui::MainWindow &ui = form.ui;
     QCOMPARE(ui.statusLabel->text(), QStringLiteral("Not Connected"));
     QCOMPARE(ui.label_3->text(), QStringLiteral("\"MIDIIN2 (ZT4Q Interactive)\" reserved for the feedback"));
@@ -1027,7 +1222,7 @@ void TstForm::focusChain()
              << "loadMappingPushButton" << "defaultMappingPushButton";
     QCOMPARE(expected.size(), 84);
 
-    Form form;
+    const Form &form = *shared;
     // the listed widgets in the order the chain visits them from tabWidget on
     const QSet<QString> listed(expected.begin(), expected.end());
     QStringList visited;
@@ -1075,6 +1270,9 @@ void TstForm::french()
     for (const ObjectEntry &e : kObjects) {
         QObject *o = english.window.findChild<QObject *>(QString::fromLatin1(e.name));
         for (const char *property : {"text", "iconText", "toolTip", "title", "windowTitle"}) {
+            // a spin box's text is its value
+            if (qobject_cast<QAbstractSpinBox *>(o) && qstrcmp(property, "text") == 0)
+                continue;
             const QVariant v = o->property(property);
             if (v.typeId() == QMetaType::QString)
                 check(v.toString());

@@ -469,7 +469,7 @@ def left_pane():
         at(port_tabs(), 3, 0),
         at(angles_group(), 1, 0),
         item(spacer("Vertical", 20, 8, "Fixed"), row=2, column=0),
-    ])])
+    ], margins(11, 11, 11, 11))])  # explicit: uic clears the margins of a splitter pane's layout
 
 
 # ---- main tab: settings panel --------------------------------------------
