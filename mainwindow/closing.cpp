@@ -26,6 +26,8 @@ void waitWhileBusy(const ComHw &com)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // From here on nothing refreshes, connects or retries.
+    windowClosing = true;
     qDebug() << "Request for exiting";
     QCoreApplication::processEvents();
     if (ui->actionStopCal->isVisible())

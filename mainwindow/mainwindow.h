@@ -88,6 +88,23 @@ public:
     // Titles of the main, mapping and firmware pages of tabWidget.
     QString tabTitles[3];
 
+    // Port discovery. A refresh asked for while one runs is carried out after
+    // it; nothing refreshes, connects or retries once the window is closing.
+    struct PortNames {
+        bool forceDefault = false;
+        QString ztIn, ztOut, extIn, extOut, throughIn, throughOut;
+    };
+    bool refreshRunning = false;
+    bool refreshQueued = false;
+    PortNames queuedRefresh;
+    // Set while a refresh with forceDefault runs: its end never forces another.
+    bool forcedRefreshRunning = false;
+    bool windowClosing = false;
+    // refreshMidiPorts without explicit port names.
+    void refreshAllPorts(bool forceDefault = false);
+    // Start and Pause as for a running (paused) unit: only one of them on.
+    void showDetectionState(bool running);
+
     // Tracked widgets, calibration actions and texts.
     void lockTrackedWidgets(bool hide);
     void showTrackedWidgets();

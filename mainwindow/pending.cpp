@@ -3,26 +3,6 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Port discovery and device commands (mainwindow/)
-void MainWindow::firstLoad() {}
-void MainWindow::retryConnection(int) {}
-void MainWindow::refreshMidiPorts(bool, QString, QString, QString, QString, QString, QString) {}
-void MainWindow::on_midiInComboBox_currentIndexChanged(int) {}
-void MainWindow::on_midiOutComboBox_currentIndexChanged(int) {}
-void MainWindow::on_extMidiInComboBox_currentIndexChanged(int) {}
-void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int) {}
-void MainWindow::on_nbPortsCombo_currentIndexChanged(int) {}
-void MainWindow::on_SNButton_clicked() {}
-void MainWindow::startDetection() {}
-void MainWindow::pauseDetection() {}
-void MainWindow::restartDevice() {}
-void MainWindow::invertXNotes() {}
-void MainWindow::saveInFlash() {}
-void MainWindow::on_actionRestore_Defaults_triggered() {}
-void MainWindow::on_actionLoad_Firmware_triggered() {}
-void MainWindow::on_actionLoad_Firmware_2_0_triggered() {}
-void MainWindow::on_actionMidi_configuration_triggered() {}
-
 // Detection settings and assistant (editors/)
 void MainWindow::on_FPSspinBox_editingFinished() {}
 void MainWindow::on_detLevelspinBox_editingFinished() {}
@@ -123,6 +103,9 @@ void MainWindow::on_saveMappingPushButton_clicked() {}
 void MainWindow::on_defaultMappingPushButton_clicked() {}
 
 // Software and firmware update (update/)
+bool MainWindow::checkForUpdates() { return false; }
+bool MainWindow::enterUpdaterMode() { return false; }
+void MainWindow::exitUpdaterMode() {}
 bool MainWindow::updateFirmware(const QString &) { return false; }
 void MainWindow::updateProgressDial(qint64, qint64) {}
 void MainWindow::on_flashProgButton_clicked() {}

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgl-dev librtmidi-dev libsodium-dev
     jackd2 xvfb xauth
+    x11-apps netpbm
 )
 missing=()
 for p in "${packages[@]}"; do

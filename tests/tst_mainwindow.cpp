@@ -488,9 +488,11 @@ void TestMainWindow::closeStopsCalibration()
 void TestMainWindow::closeEndsWhileReadUnanswered()
 {
     writeSession(returningUser());
+    auto w = makeWindow();
+    // The window's first look for the unit, over no ports, comes first.
+    QCoreApplication::processEvents();
     platform.addOutput("ZT4Q Interactive");
     platform.addInput("MIDIIN2 (ZT4Q Interactive)");
-    auto w = makeWindow();
     QCOMPARE(ztOutPort.open(0), 0u);
     QCOMPARE(ztInPort.open(0, w.get()), 0u);
     QCOMPARE(ztInPort.start(), 0u);

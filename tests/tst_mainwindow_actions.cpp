@@ -66,6 +66,8 @@ void TestMainWindowActions::init()
     watcher = std::make_unique<ModalWatcher>();
     writeSession(returningUser());
     w = std::make_unique<MainWindow>();
+    // The first load looks for the unit (there is none) before a test begins.
+    QTest::qWait(20);
 }
 
 void TestMainWindowActions::cleanup()
@@ -131,8 +133,7 @@ void TestMainWindowActions::unitMessages()
     platform.addInput(QString::fromLatin1(unitIn));
     QCOMPARE(ztInPort.open(0, w.get()), 0u);
     QCOMPARE(ztInPort.start(), 0u);
-    connect(&ztInPort, &MidiDevIn::harpInCalled, w.get(), &MainWindow::onHarpInCalled,
-            Qt::QueuedConnection);
+    // The window's first load connected harpInCalled to onHarpInCalled.
     comZt4q.setVersionPart(ComHwZt4q::FirmwareMajor, major);
     comZt4q.setVersionPart(ComHwZt4q::FirmwareMinor, minor);
     comZt4q.setConnected(true);

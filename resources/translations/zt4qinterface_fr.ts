@@ -1094,6 +1094,155 @@ Find the version notes and manual at:
 Notes de version et manuel disponibles sur :
 </translation>
     </message>
+    <message>
+        <source>No device</source>
+        <translation>Aucun périphérique</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI Through In device</source>
+        <translation>Impossible de se connecter à l'entrée MIDI Through</translation>
+    </message>
+    <message>
+        <source>MIDI Through In not connected</source>
+        <translation>Entrée MIDI Through non connectée</translation>
+    </message>
+    <message>
+        <source>MIDI Through In connected</source>
+        <translation>Entrée MIDI Through connectée</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI Through Out device</source>
+        <translation>Impossible de se connecter à la sortie MIDI Through</translation>
+    </message>
+    <message>
+        <source>MIDI Through Out not connected</source>
+        <translation>Sortie MIDI Through non connectée</translation>
+    </message>
+    <message>
+        <source>MIDI Through Out connected</source>
+        <translation>Sortie MIDI Through connectée</translation>
+    </message>
+    <message>
+        <source>DFU connected</source>
+        <translation>DFU connecté</translation>
+    </message>
+    <message>
+        <source>Cannot connect to the device
+
+If this is the first time you start the Firmware Updater on this computer, it is normal. Do not panic.
+Please wait for the driver to be installed (it should take less than 1 minute). Please do not disconnect your ZT4Q device.
+
+Then press F5 to update the ports (after closing this warning) or restart this User interface. Your YV firmware Updater should now automatically connect to your ZT4Q Raviv Ivez iduvazure.</source>
+        <translation>Impossible de se connecter à l'appareil
+
+Si c'est la première fois que vous lancez la mise à jour du firmware sur cet ordinateur, c'est normal. Pas de panique.
+Veuillez attendre l'installation du pilote (cela devrait prendre moins d'une minute). Veuillez ne pas débrancher votre ZT4Q.
+
+Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet avertissement) ou redémarrez cette interface. Votre YV Firmware Updater devrait alors se connecter automatiquement à votre ZT4Q Raviv Ivez iduvazure.</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI Out device</source>
+        <translation>Impossible de se connecter à la sortie MIDI</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI In device.</source>
+        <translation>Impossible de se connecter à l'entrée MIDI.</translation>
+    </message>
+    <message>
+        <source>Cannot connect to external MIDI In device.</source>
+        <translation>Impossible de se connecter à l'entrée MIDI externe.</translation>
+    </message>
+    <message>
+        <source>External MIDI Device In not connected</source>
+        <translation>Entrée MIDI externe non connectée</translation>
+    </message>
+    <message>
+        <source>External MIDI Device In connected!</source>
+        <translation>Entrée MIDI externe connectée !</translation>
+    </message>
+    <message>
+        <source>Cannot connect to external MIDI Out device.</source>
+        <translation>Impossible de se connecter à la sortie MIDI externe.</translation>
+    </message>
+    <message>
+        <source>External MIDI Device Out not connected</source>
+        <translation>Sortie MIDI externe non connectée</translation>
+    </message>
+    <message>
+        <source>External MIDI Device Out connected!</source>
+        <translation>Sortie MIDI externe connectée !</translation>
+    </message>
+    <message>
+        <source>Wait while restarting...</source>
+        <translation>Veuillez patienter pendant le redémarrage...</translation>
+    </message>
+    <message>
+        <source>Timeout - Device is Busy</source>
+        <translation>Délai dépassé - l'appareil est occupé</translation>
+    </message>
+    <message>
+        <source>Parameters saved in Flash memory</source>
+        <translation>Paramètres enregistrés en mémoire Flash</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+</context>
+<context>
+    <name>MidiDevices</name>
+    <message>
+        <source>MIDI ports Settings</source>
+        <translation>Réglages des ports MIDI</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Valider</translation>
+    </message>
+    <message>
+        <source>MIDI Bridge (MIDI Out)</source>
+        <translation>Pont MIDI (sortie MIDI)</translation>
+    </message>
+    <message>
+        <source>MIDI Bridge (MIDI In)</source>
+        <translation>Pont MIDI (entrée MIDI)</translation>
+    </message>
+    <message>
+        <source>External mapping (MIDI In)</source>
+        <translation>Mappage externe (entrée MIDI)</translation>
+    </message>
+    <message>
+        <source>External mapping (MIDI Out)</source>
+        <translation>Mappage externe (sortie MIDI)</translation>
+    </message>
+    <message>
+        <source>ZT4Q (MIDI In Feedback)</source>
+        <translation>ZT4Q (entrée MIDI retour)</translation>
+    </message>
+    <message>
+        <source>ZT4Q (MIDI Out Commands)</source>
+        <translation>ZT4Q (sortie MIDI commandes)</translation>
+    </message>
+    <message>
+        <source>Update all MIDI devices</source>
+        <translation>Actualiser tous les appareils MIDI</translation>
+    </message>
+    <message>
+        <source>No device</source>
+        <translation>Aucun périphérique</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI In device</source>
+        <translation>Impossible de se connecter à l'entrée MIDI</translation>
+    </message>
+    <message>
+        <source>Cannot connect to MIDI Out device</source>
+        <translation>Impossible de se connecter à la sortie MIDI</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1,0 +1,434 @@
+// Finding the unit among the MIDI ports, choosing its mode, retrying, and
+// the port selectors of the main window.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "app/utils.h"
+#include "mainwindow/settingsgroup.h"
+
+#include <QSettings>
+
+namespace {
+const QString unitOutName = QStringLiteral("ZT4Q Interactive");
+const QString unitInName = QStringLiteral("MIDIIN2 (ZT4Q Interactive)");
+const QString updaterName = QStringLiteral("YV Firmware Updater");
+
+const QString ztInKey = QStringLiteral("ZT In");
+const QString ztOutKey = QStringLiteral("ZT Out");
+const QString extInKey = QStringLiteral("Ext MIDI In");
+const QString extOutKey = QStringLiteral("Ext MIDI Out");
+const QString throughInKey = QStringLiteral("MIDI Through In");
+const QString throughOutKey = QStringLiteral("MIDI Through Out");
+
+const QString sessionFile = QStringLiteral(".ztsession");
+
+void enterGlobalGroup(QSettings &settings)
+{
+    settings.beginGroup(settingsGroup(settings, QStringLiteral("Global Settings")));
+}
+
+// Whether the unit's port of name `name` is the one to select: the updater's
+// name always; else the explicit name (remembered under `key` when it
+// matches); else the stored name, or the default one when none is stored or
+// the defaults are forced.
+bool isDevicePort(const QString &name, const QString &explicitName, const QString &defaultName,
+                  const QString &key, bool forceDefault, QSettings &settings)
+{
+    if (name == updaterName)
+        return true;
+    if (!explicitName.isEmpty()) {
+        if (name != explicitName)
+            return false;
+        settings.setValue(key, explicitName);
+        return true;
+    }
+    const QString stored = settings.value(key).toString();
+    if (stored.isEmpty() || forceDefault)
+        return name == defaultName;
+    return name == stored;
+}
+
+bool isExternalPort(const QString &name, const QString &explicitName, const QString &key,
+                    const QSettings &settings)
+{
+    return name == (explicitName.isEmpty() ? settings.value(key).toString() : explicitName);
+}
+} // namespace
+
+void MainWindow::firstLoad()
+{
+    connect(&comZt4q, &ComHwZt4q::comFailed, this, &MainWindow::setDisconnectedState,
+            Qt::UniqueConnection);
+    connect(&comDfu, &ComHwDfu::comFailed, this, &MainWindow::setDisconnectedState,
+            Qt::UniqueConnection);
+    // Emitted on the MIDI input thread.
+    connect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled,
+            Qt::QueuedConnection);
+    connect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled,
+            Qt::QueuedConnection);
+
+    if (checkForUpdates()) {
+        close();
+        return;
+    }
+    refreshAllPorts();
+}
+
+void MainWindow::refreshAllPorts(bool forceDefault)
+{
+    refreshMidiPorts(forceDefault, QString(), QString(), QString(), QString(), QString(),
+                     QString());
+}
+
+void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString ztOutName,
+                                  QString extInName, QString extOutName, QString throughIn,
+                                  QString throughOut)
+{
+    if (windowClosing)
+        return;
+    if (refreshRunning) {
+        // The latest request runs once this refresh is over.
+        queuedRefresh = {forceDefault, ztInName, ztOutName, extInName, extOutName, throughIn,
+                         throughOut};
+        refreshQueued = true;
+        return;
+    }
+    refreshRunning = true;
+    forcedRefreshRunning = forceDefault;
+
+    throughInPort.stop();
+    throughInPort.close();
+    throughOutPort.close();
+    portsReady = false;
+
+    // Clearing runs the selectors' slots: the ports close and the window goes
+    // through the disconnected state, without connecting (portsReady).
+    QComboBox *const combos[4] = {ui->midiOutComboBox, ui->midiInComboBox,
+                                  ui->extMidiInComboBox, ui->extMidiOutComboBox};
+    for (QComboBox *combo : combos)
+        combo->clear();
+    for (QComboBox *combo : combos)
+        combo->addItem(tr("No Device"));
+
+    QCoreApplication::processEvents();
+    const QString noDevice = tr("No device");
+    {
+        QSettings settings(sessionFile, QSettings::IniFormat);
+        enterGlobalGroup(settings);
+
+        // Outputs, then inputs. Every match selects itself, so the last match
+        // in the list stays selected.
+        struct Direction {
+            QComboBox *device;
+            QComboBox *external;
+            const QString &deviceName;
+            const QString &externalName;
+            const QString &defaultName;
+            const QString &deviceKey;
+            const QString &externalKey;
+            int (*count)();
+            QString (*name)(int);
+        };
+        const Direction directions[2] = {
+            {ui->midiOutComboBox, ui->extMidiOutComboBox, ztOutName, extOutName, unitOutName,
+             ztOutKey, extOutKey, &midi::outPortCount, &midi::outPortName},
+            {ui->midiInComboBox, ui->extMidiInComboBox, ztInName, extInName, unitInName, ztInKey,
+             extInKey, &midi::inPortCount, &midi::inPortName}};
+        for (const Direction &d : directions) {
+            const int count = d.count();
+            for (int i = 0; i < count; ++i) {
+                const QString name = d.name(i);
+                d.device->addItem(name);
+                d.external->addItem(name);
+                if (isDevicePort(name, d.deviceName, d.defaultName, d.deviceKey, forceDefault,
+                                 settings))
+                    d.device->setCurrentIndex(i + 1);
+                if (isExternalPort(name, d.externalName, d.externalKey, settings))
+                    d.external->setCurrentIndex(i + 1);
+            }
+            if (d.deviceName == noDevice)
+                d.device->setCurrentIndex(0);
+            if (d.externalName == noDevice)
+                d.external->setCurrentIndex(0);
+        }
+    }
+    connectThroughPorts(throughIn, throughOut);
+
+    logLine(QStringLiteral("ZTIn= ") + ztInPort.currentPortName() + QStringLiteral(" | ZTOut= ")
+            + ztOutPort.currentPortName() + QStringLiteral(" | ExtIn = ")
+            + extInPort.currentPortName() + QStringLiteral(" | ExtOut = ")
+            + extOutPort.currentPortName() + QStringLiteral(" | ThIn = ")
+            + throughInPort.currentPortName() + QStringLiteral(" | ThOut = ")
+            + throughOutPort.currentPortName());
+
+    portsReady = true;
+    connectDevice();
+
+    forcedRefreshRunning = false;
+    refreshRunning = false;
+    if (refreshQueued && !windowClosing) {
+        refreshQueued = false;
+        const PortNames next = queuedRefresh;
+        QTimer::singleShot(0, this, [this, next] {
+            refreshMidiPorts(next.forceDefault, next.ztIn, next.ztOut, next.extIn, next.extOut,
+                             next.throughIn, next.throughOut);
+        });
+    }
+}
+
+void MainWindow::connectThroughPorts(QString inName, QString outName)
+{
+    QSettings settings(sessionFile, QSettings::IniFormat);
+    enterGlobalGroup(settings);
+    const QString noDevice = tr("No device");
+
+    const QString inPort = inName.isEmpty() ? settings.value(throughInKey).toString() : inName;
+    if (throughInPort.openByName(inPort, this) != 0) {
+        showMessage(this, tr("Cannot connect to MIDI Through In device"), 104,
+                    QStringLiteral("xxx"), true);
+        ui->statusBar->showMessage(tr("MIDI Through In not connected"));
+    } else if (!throughInPort.currentPortName().isEmpty()) {
+        throughInPort.start();
+        ui->statusBar->showMessage(tr("MIDI Through In connected"));
+        settings.setValue(throughInKey, inPort);
+    } else if (inPort == noDevice) {
+        // An explicit choice of no through input is remembered.
+        settings.setValue(throughInKey, inPort);
+    }
+
+    const QString outPort = outName.isEmpty() ? settings.value(throughOutKey).toString() : outName;
+    if (throughOutPort.openByName(outPort) != 0) {
+        showMessage(this, tr("Cannot connect to MIDI Through Out device"), 105,
+                    QStringLiteral("xxx"), true);
+        ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
+    } else if (!throughOutPort.currentPortName().isEmpty()) {
+        ui->statusBar->showMessage(tr("MIDI Through Out connected"));
+        settings.setValue(throughOutKey, outPort);
+    } else if (outPort == noDevice) {
+        settings.setValue(throughOutKey, outPort);
+    }
+}
+
+void MainWindow::connectDevice()
+{
+    if (!portsReady || windowClosing)
+        return;
+    QSettings settings(sessionFile, QSettings::IniFormat);
+    enterGlobalGroup(settings);
+
+    if (ztOutSelection < 1 || ztInSelection < 1) {
+        // Stored names of ports that are gone give way to the default names,
+        // once: the end of that forced refresh never forces another.
+        if (forcedRefreshRunning)
+            return;
+        const QString storedIn = settings.value(ztInKey).toString();
+        const QString storedOut = settings.value(ztOutKey).toString();
+        const bool inGone = !storedIn.isEmpty() && storedIn != unitInName
+                            && ui->midiInComboBox->currentIndex() == 0;
+        const bool outGone = !storedOut.isEmpty() && storedOut != unitOutName
+                             && ui->midiOutComboBox->currentIndex() == 0;
+        if (inGone || outGone)
+            QTimer::singleShot(0, this, [this] { refreshAllPorts(true); });
+        return;
+    }
+
+    if (savedZtOutName == updaterName && savedZtInName == updaterName) {
+        comZt4q.setConnected(false);
+        comDfu.setConnected(true);
+        for (int page = 0; page < 2; ++page) {
+            const int index = tabIndexByText(ui->tabWidget, tabTitles[page]);
+            if (index >= 0)
+                ui->tabWidget->removeTab(index);
+        }
+        if (ui->tabWidget->indexOf(ui->firmwareTab) < 0)
+            ui->tabWidget->addTab(ui->firmwareTab, tabTitles[2]);
+        ui->tabWidget->setCurrentIndex(0);
+        const bool updated = enterUpdaterMode();
+        setStatusLabelText(tr("DFU connected"));
+        ui->actionLoad_Firmware_2_0->setText(tr("Exit Firmware Updater"));
+        updateRequested = false;
+        if (updated)
+            QTimer::singleShot(0, this, [this] { exitUpdaterMode(); });
+        return;
+    }
+
+    comZt4q.setConnected(true);
+    comDfu.setConnected(false);
+    // A failing read during the read-out must not reset the window.
+    disconnect(&comZt4q, &ComHwZt4q::comFailed, this, &MainWindow::setDisconnectedState);
+    const int result = readDeviceParameters(true);
+    // The window may have been closed inside the read's waits.
+    if (windowClosing)
+        return;
+    connect(&comZt4q, &ComHwZt4q::comFailed, this, &MainWindow::setDisconnectedState,
+            Qt::UniqueConnection);
+
+    if (result == 0) {
+        ui->tabWidget->setCurrentIndex(0);
+        ui->menuExternal_mapping->setEnabled(true);
+        for (QAction *action : {ui->actionStopCal, ui->actionRestart, ui->actionRestore_Defaults,
+                                ui->actionSave_in_Memory})
+            action->setEnabled(true);
+        // Start and Pause share the shortcut Space: never both enabled. The
+        // read-out showed running or paused, or neither when p0 was unknown.
+        if (ui->actionStart->isEnabled() == ui->actionPause->isEnabled())
+            showDetectionState(false);
+        ui->actionLoad_Firmware_2_0->setText(tr("Start Firmware Updater"));
+    } else if (result == -1) {
+        // The firmware must be updated: the unit switches to its updater.
+        lockTrackedWidgets(false);
+        comZt4q.sendMessage(0xC4, 126, 0);
+        ztOutPort.close();
+        comZt4q.setConnected(false);
+        waitMs(1500);
+        QTimer::singleShot(0, this, [this] { retryConnection(5); });
+    } else if (!settings.value(ztInKey).toString().isEmpty()
+               || !settings.value(ztOutKey).toString().isEmpty()) {
+        // The stored ports gave no readable unit: try the default names.
+        settings.setValue(ztInKey, QString());
+        settings.setValue(ztOutKey, QString());
+        QTimer::singleShot(0, this, [this] { refreshAllPorts(); });
+    } else {
+        // Nothing else to try: the window must not stay marked connected.
+        setDisconnectedState();
+    }
+}
+
+void MainWindow::retryConnection(int attempts)
+{
+    static int retryCount = 1;
+    if (windowClosing)
+        return;
+    if (refreshRunning) {
+        // A look cannot start inside a refresh: wait for the next turn
+        // without using up an attempt.
+        if (attempts != 0)
+            retryCount = attempts + 1;
+        retryTimer.start();
+        return;
+    }
+    bool last = false;
+    if (attempts != 0) {
+        retryCount = attempts;
+    } else {
+        --retryCount;
+        last = retryCount <= 0;
+    }
+    refreshAllPorts();
+    QCoreApplication::processEvents();
+    if (windowClosing || comZt4q.isConnected() || comDfu.isConnected())
+        return;
+    if (!last) {
+        retryTimer.start();
+        return;
+    }
+    showMessage(this,
+                tr("Cannot connect to the device\n\nIf this is the first time you start the "
+                   "Firmware Updater on this computer, it is normal. Do not panic.\nPlease wait "
+                   "for the driver to be installed (it should take less than 1 minute). Please "
+                   "do not disconnect your ZT4Q device.\n\nThen press F5 to update the ports "
+                   "(after closing this warning) or restart this User interface. Your YV "
+                   "firmware Updater should now automatically connect to your ZT4Q Raviv Ivez "
+                   "iduvazure."),
+                200, QStringLiteral("Cannot connect to YV Firmware Updater"), true);
+}
+
+void MainWindow::on_midiOutComboBox_currentIndexChanged(int index)
+{
+    ztOutSelection = index;
+    ztOutPort.close();
+    if (index <= 0) {
+        comZt4q.setConnected(false);
+        comDfu.setConnected(false);
+        setDisconnectedState();
+        setStatusLabelText(tr("ZT4Q not connected"));
+    } else if (ztOutPort.open(index - 1) != 0) {
+        showMessage(this, tr("Cannot connect to MIDI Out device"), 100, QStringLiteral("xxx"),
+                    true);
+        ui->midiOutComboBox->setCurrentIndex(0);
+        setStatusLabelText(tr("ZT4Q not connected"));
+    } else {
+        savedZtOutName = ztOutPort.currentPortName();
+    }
+    connectDevice();
+}
+
+void MainWindow::on_midiInComboBox_currentIndexChanged(int index)
+{
+    ztInSelection = index;
+    ztInPort.stop();
+    ztInPort.close();
+    if (index <= 0) {
+        setDisconnectedState();
+        setStatusLabelText(tr("ZT4Q not connected"));
+    } else if (ztInPort.open(index - 1, this) != 0) {
+        showMessage(this, tr("Cannot connect to MIDI In device."), 101, QStringLiteral("xxx"),
+                    true);
+        ui->midiInComboBox->setCurrentIndex(0);
+        setStatusLabelText(tr("ZT4Q not connected"));
+    } else {
+        savedZtInName = ztInPort.currentPortName();
+        ztInPort.start();
+    }
+    connectDevice();
+}
+
+void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
+{
+    extInPort.stop();
+    extInPort.close();
+    if (index <= 0)
+        return;
+    if (extInPort.open(index - 1, this) != 0) {
+        showMessage(this, tr("Cannot connect to external MIDI In device."), 102,
+                    QStringLiteral("xxx"), true);
+        ui->extMidiInComboBox->setCurrentIndex(0);
+        ui->statusBar->showMessage(tr("External MIDI Device In not connected"));
+        return;
+    }
+    extInPort.start();
+    ui->statusBar->showMessage(tr("External MIDI Device In connected!"));
+    QSettings settings(sessionFile, QSettings::IniFormat);
+    enterGlobalGroup(settings);
+    settings.setValue(extInKey, ui->extMidiInComboBox->currentText());
+}
+
+void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
+{
+    extOutPort.close();
+    if (index <= 0)
+        return;
+    if (extOutPort.open(index - 1) != 0) {
+        showMessage(this, tr("Cannot connect to external MIDI Out device."), 103,
+                    QStringLiteral("xxx"), true);
+        ui->extMidiOutComboBox->setCurrentIndex(0);
+        ui->statusBar->showMessage(tr("External MIDI Device Out not connected"));
+        return;
+    }
+    ui->statusBar->showMessage(tr("External MIDI Device Out connected!"));
+    QSettings settings(sessionFile, QSettings::IniFormat);
+    enterGlobalGroup(settings);
+    settings.setValue(extOutKey, ui->extMidiOutComboBox->currentText());
+}
+
+// The unit re-enumerates with 2, 3 or 4 port pairs and is looked for again.
+void MainWindow::on_nbPortsCombo_currentIndexChanged(int index)
+{
+    if (updatingUi)
+        return;
+    const QString waiting = tr("Wait while restarting...");
+    ui->statusBar->showMessage(waiting, 500);
+    setStatusLabelText(waiting);
+    QCoreApplication::processEvents();
+    saveTrackedWidgetStates();
+    lockTrackedWidgets(false);
+    if (index >= 0 && index <= 2)
+        comZt4q.sendMessage(0xC0, 114 + index, 0);
+    ztOutPort.close();
+    comZt4q.setConnected(false);
+    waitMs(2000);
+    restoreTrackedWidgetStates();
+    refreshAllPorts();
+}

@@ -1,0 +1,138 @@
+// Commands that act on the unit as a whole, and the MIDI ports dialog.
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/mididevices.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "app/utils.h"
+
+#include <QElapsedTimer>
+#include <QInputDialog>
+
+namespace {
+// Waits up to 500 ms for the unit to finish an exchange; false, after the
+// warning `code`, when it is still busy.
+bool waitUntilIdle(int code)
+{
+    QCoreApplication::processEvents();
+    QElapsedTimer budget;
+    budget.start();
+    while (comZt4q.isBusy()) {
+        QCoreApplication::processEvents();
+        if (budget.elapsed() > 500) {
+            showMessage(nullptr, MainWindow::tr("Timeout - Device is Busy"), code,
+                        QStringLiteral("xxx"), true);
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+// Only the action that changes the state is enabled and shown: both share
+// the shortcut Space.
+void MainWindow::showDetectionState(bool running)
+{
+    ui->actionStart->setEnabled(!running);
+    ui->actionStart->setVisible(!running);
+    ui->actionPause->setEnabled(running);
+    ui->actionPause->setVisible(running);
+}
+
+void MainWindow::startDetection()
+{
+    comZt4q.sendMessage(0xC0, 0, 0);
+    if (comZt4q.readParameter(0) == 0)
+        showDetectionState(true);
+}
+
+void MainWindow::pauseDetection()
+{
+    comZt4q.sendMessage(0xC0, 17, 0);
+    if (comZt4q.readParameter(0) == 1)
+        showDetectionState(false);
+}
+
+void MainWindow::invertXNotes()
+{
+    comZt4q.sendMessage(0xC0, 64, 0);
+    readDeviceParameters(false);
+}
+
+// The read request of parameter 122 itself makes the unit store everything.
+void MainWindow::saveInFlash()
+{
+    if (!comZt4q.isConnected())
+        return;
+    if (comZt4q.readParameter(122) == 127)
+        ui->statusBar->showMessage(tr("Parameters saved in Flash memory"), 3000);
+}
+
+void MainWindow::on_actionRestore_Defaults_triggered()
+{
+    comZt4q.sendMessage(0xC7, 88, 0);
+    waitMs(200);
+    readDeviceParameters(false);
+}
+
+void MainWindow::on_actionLoad_Firmware_triggered()
+{
+    comZt4q.sendMessage(0xC4, 127, 0);
+}
+
+void MainWindow::on_actionLoad_Firmware_2_0_triggered()
+{
+    if (!waitUntilIdle(200))
+        return;
+    if (comDfu.isConnected()) {
+        exitUpdaterMode();
+        return;
+    }
+    // The unit comes back as its firmware updater under other port names.
+    lockTrackedWidgets(false);
+    comZt4q.sendMessage(0xC4, 126, 0);
+    ztOutPort.close();
+    comZt4q.setConnected(false);
+    waitMs(1500);
+    retryConnection(5);
+}
+
+void MainWindow::restartDevice()
+{
+    if (!waitUntilIdle(401))
+        return;
+    comZt4q.sendMessage(0xC0, 34, 0);
+    ztOutPort.close();
+    comZt4q.setConnected(false);
+    const QString waiting = tr("Wait while restarting...");
+    ui->statusBar->showMessage(waiting, 2000);
+    setStatusLabelText(waiting);
+    QCoreApplication::processEvents();
+    saveTrackedWidgetStates();
+    lockTrackedWidgets(false);
+    waitMs(2000);
+    ui->statusBar->showMessage(tr("Ready"), 3000);
+    restoreTrackedWidgetStates();
+    refreshAllPorts();
+}
+
+void MainWindow::on_SNButton_clicked()
+{
+    bool ok = false;
+    const int sn = QInputDialog::getInt(this, QStringLiteral("S/N ?"), QStringLiteral("S/N = "), 0,
+                                        0, 16383, 1, &ok);
+    if (!ok)
+        return;
+    comZt4q.sendMessage(0x90, 16, (sn >> 7) & 0x7F);
+    comZt4q.sendMessage(0x90, 17, sn & 0x7F);
+}
+
+// The dialog's closing hands its port names to refreshMidiPorts.
+void MainWindow::on_actionMidi_configuration_triggered()
+{
+    MidiDevices dialog(this);
+    dialog.setModal(true);
+    connect(&dialog, &MidiDevices::midiDevicesUpdated, this, &MainWindow::refreshMidiPorts);
+    dialog.exec();
+}
