@@ -10,6 +10,8 @@
 
 // Software version, written into the log file name and the session file.
 constexpr int softwareVersion = 354;
+// The session file of the program folder (INI).
+inline const QString sessionFileName = QStringLiteral(".ztsession");
 
 // The eight device objects, alive from before main() until the process ends.
 extern MidiDevIn ztInPort;

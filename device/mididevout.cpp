@@ -4,14 +4,19 @@ MidiDevOut::MidiDevOut(QObject *parent) : midi(parent) {}
 
 unsigned MidiDevOut::open(int id)
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (hMidiOut != 0)
+            return MidiErrAlreadyOpen;
+    }
+    // The platform may take a while to open a port (a JACK client starts):
+    // the lock is not held meanwhile, so the through forward never stalls.
     const QString name = outPortName(id);
-    std::lock_guard<std::mutex> lock(mutex);
-    if (hMidiOut != 0)
-        return MidiErrAlreadyOpen;
     MidiOutHandle h = 0;
     const unsigned result = MidiPlatform::instance()->openOutput(id, &h);
     if (result != MidiOk)
         return result;
+    std::lock_guard<std::mutex> lock(mutex);
     hMidiOut = h;
     portName = name;
     return MidiOk;
@@ -28,10 +33,15 @@ unsigned MidiDevOut::openByName(const QString &name)
 
 unsigned MidiDevOut::close()
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    portName.clear();
-    const MidiOutHandle h = hMidiOut;
-    hMidiOut = 0;
+    MidiOutHandle h = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        portName.clear();
+        h = hMidiOut;
+        hMidiOut = 0;
+    }
+    // A send racing with this close finds no handle, or one the platform has
+    // already taken out of use: it fails instead of reaching a closed port.
     return MidiPlatform::instance()->closeOutput(h);
 }
 

@@ -77,12 +77,21 @@ void Keyboard::buildKeys(int start, int n)
         nKeys = 128 - startKey;
 
     QPointer<QWidget> page = hostLayout ? hostLayout->parentWidget() : nullptr;
+    // A read-out run inside the event passes below may delete this keyboard.
+    const QPointer<Keyboard> alive(this);
     removeKeys();
     QCoreApplication::processEvents();
+    if (!alive)
+        return;
     // Updates of the page are off while the keys are placed, so it is repainted once.
     if (page)
         page->setUpdatesEnabled(false);
     QCoreApplication::processEvents();
+    if (!alive) {
+        if (page)
+            page->setUpdatesEnabled(true);
+        return;
+    }
     // An event handled above may have run a rebuild of its own: take its keys away too.
     removeKeys();
 

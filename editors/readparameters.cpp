@@ -384,6 +384,8 @@ void MainWindow::createKeyboard(int nPort)
                                              ui->startKeyComboBox_3};
     QSpinBox *const keyCounts[portCount] = {ui->nKeysSpinBox, ui->nKeysSpinBox_2,
                                             ui->nKeysSpinBox_3};
+    // A read-out nested in one of this read's waits may have built one already.
+    delete keyboards[nPort];
     keyboards[nPort] = new Keyboard(layouts[nPort], startKeys[nPort]->currentIndex(),
                                     keyCounts[nPort]->value(), this);
     connect(keyboards[nPort], &Keyboard::keyClicked, this,

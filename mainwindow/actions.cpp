@@ -78,7 +78,7 @@ void MainWindow::on_actionInvert_X_Notes_triggered()
 void MainWindow::on_actionUpdate_All_triggered()
 {
     if (!comDfu.isConnected())
-        refreshMidiPorts(false, QString(), QString(), QString(), QString(), QString(), QString());
+        refreshAllPorts();
 }
 
 void MainWindow::on_actionQuit_triggered()
@@ -142,7 +142,7 @@ void MainWindow::on_actionFrench_triggered()
 // or at once through a new window when the user agrees to restart.
 void MainWindow::chooseLanguage(const QString &language)
 {
-    QSettings settings(QStringLiteral(".ztsession"), QSettings::IniFormat);
+    QSettings settings(sessionFileName, QSettings::IniFormat);
     settings.setValue(QStringLiteral("lang"), language);
     settings.sync();
     const auto answer = QMessageBox::question(

@@ -11,7 +11,7 @@
 QString sessionLanguage()
 {
     const QString systemLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const QSettings settings(QStringLiteral(".ztsession"), QSettings::IniFormat);
+    const QSettings settings(sessionFileName, QSettings::IniFormat);
     return settings.value(QStringLiteral("lang"), systemLanguage).toString();
 }
 

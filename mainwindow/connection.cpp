@@ -22,7 +22,6 @@ const QString extOutKey = QStringLiteral("Ext MIDI Out");
 const QString throughInKey = QStringLiteral("MIDI Through In");
 const QString throughOutKey = QStringLiteral("MIDI Through Out");
 
-const QString sessionFile = QStringLiteral(".ztsession");
 
 void enterGlobalGroup(QSettings &settings)
 {
@@ -113,9 +112,15 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
         combo->addItem(tr("No Device"));
 
     QCoreApplication::processEvents();
+    if (windowClosing) {
+        // The window began to close in that pass and closed every port.
+        refreshRunning = false;
+        forcedRefreshRunning = false;
+        return;
+    }
     const QString noDevice = tr("No device");
     {
-        QSettings settings(sessionFile, QSettings::IniFormat);
+        QSettings settings(sessionFileName, QSettings::IniFormat);
         enterGlobalGroup(settings);
 
         // Outputs, then inputs. Every match selects itself, so the last match
@@ -180,7 +185,7 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
 
 void MainWindow::connectThroughPorts(QString inName, QString outName)
 {
-    QSettings settings(sessionFile, QSettings::IniFormat);
+    QSettings settings(sessionFileName, QSettings::IniFormat);
     enterGlobalGroup(settings);
     const QString noDevice = tr("No device");
 
@@ -215,7 +220,7 @@ void MainWindow::connectDevice()
 {
     if (!portsReady || windowClosing)
         return;
-    QSettings settings(sessionFile, QSettings::IniFormat);
+    QSettings settings(sessionFileName, QSettings::IniFormat);
     enterGlobalGroup(settings);
 
     if (ztOutSelection < 1 || ztInSelection < 1) {
@@ -390,7 +395,7 @@ void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
     }
     extInPort.start();
     ui->statusBar->showMessage(tr("External MIDI Device In connected!"));
-    QSettings settings(sessionFile, QSettings::IniFormat);
+    QSettings settings(sessionFileName, QSettings::IniFormat);
     enterGlobalGroup(settings);
     settings.setValue(extInKey, ui->extMidiInComboBox->currentText());
 }
@@ -408,7 +413,7 @@ void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
         return;
     }
     ui->statusBar->showMessage(tr("External MIDI Device Out connected!"));
-    QSettings settings(sessionFile, QSettings::IniFormat);
+    QSettings settings(sessionFileName, QSettings::IniFormat);
     enterGlobalGroup(settings);
     settings.setValue(extOutKey, ui->extMidiOutComboBox->currentText());
 }

@@ -13,7 +13,6 @@
 #include <QSettings>
 
 namespace {
-const QString sessionFileName = QStringLiteral(".ztsession");
 const QString globalGroup = QStringLiteral("Global Settings");
 const QString versionGroup = QStringLiteral("Last_Version");
 const QString midiGroup = QStringLiteral("MIDI Settings");

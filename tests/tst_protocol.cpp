@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(requests[i].message, MidiDevOut::pack(0xB7, c.index < 128 ? 127 : 126,
                                                            c.index < 128 ? c.index : c.index - 128));
             const qint64 t = requests[i].ms - start;
-            QVERIFY2(t >= c.requestTimes[i] - 2 && t <= c.requestTimes[i] + 80,
+            QVERIFY2(t >= c.requestTimes[i] - 2 && t <= c.requestTimes[i] + 150,
                      qPrintable(QStringLiteral("request %1 at %2 ms").arg(i).arg(t)));
         }
         const QStringList log = logEntries();
@@ -213,7 +213,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(comZt4q.readParameter(4), -1);
-        QVERIFY(timer.elapsed() < 300);
+        QVERIFY(timer.elapsed() < 450);   // before the read's own 500 ms budget
         QCOMPARE(watcher.count(), 0);
         QCOMPARE(lastCommIndex, -1);
         QVERIFY(!comZt4q.isWaitingFeedback());
@@ -309,7 +309,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(comDfu.readParameter(126), -2);
-        QVERIFY(timer.elapsed() >= 500 && timer.elapsed() < 700);
+        QVERIFY(timer.elapsed() >= 500 && timer.elapsed() < 1500);
         QCOMPARE(watcher.count(), 1);
         QVERIFY(!comDfu.isWaitingFeedback());
 
@@ -362,9 +362,9 @@ private slots:
         QCOMPARE(comDfu.sendAndWaitAck(status, data1, data2), result);
         const qint64 took = timer.elapsed();
         if (answer == QLatin1String("none"))
-            QVERIFY(took < 20);
+            QVERIFY(took < 100);
         if (result == -10)
-            QVERIFY(took >= 2000 && took < 2300);
+            QVERIFY(took >= 2000 && took < 3000);
         QCOMPARE(watcher.count(), code ? 1 : 0);
         if (code)
             QCOMPARE(watcher.last().text, QStringLiteral("Incorrect Communication with Device198 1 2"

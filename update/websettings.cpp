@@ -1,4 +1,5 @@
 #include "update/websettings.h"
+#include "app/globals.h"
 
 #include "mainwindow/settingsgroup.h"
 
@@ -6,7 +7,7 @@
 
 QString webBaseAddress()
 {
-    const QSettings settings(QStringLiteral(".ztsession"), QSettings::IniFormat);
+    const QSettings settings(sessionFileName, QSettings::IniFormat);
     const QString key = settingsGroup(settings, QStringLiteral("Global Settings"))
                         + QStringLiteral("/WebBaseAddress");
     const QString stored = settings.value(key).toString();

@@ -41,7 +41,7 @@ bool JackServer::tryStart(int timeoutMs)
     process.start(QStringLiteral("jackd"),
                   {QStringLiteral("-n"), serverName, QStringLiteral("-d"), QStringLiteral("dummy"),
                    QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
-                   QStringLiteral("256")});
+                   QStringLiteral("1024")});
     if (!process.waitForStarted(3000)) {
         error = QStringLiteral("jackd did not start");
         return false;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 ModalWatcher::ModalWatcher(QObject *parent) : QObject(parent)
 {
     clock.start();
@@ -43,34 +45,41 @@ void ModalWatcher::poll()
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    if (modal != current) {
-        current = modal;
-        currentSince = clock.elapsed();
+    open.erase(std::remove_if(open.begin(), open.end(), [](const Open &o) { return !o.widget; }),
+               open.end());
+    auto it = std::find_if(open.begin(), open.end(),
+                           [modal](const Open &o) { return o.widget == modal; });
+    if (it == open.end()) {
+        Open o;
+        o.widget = modal;
+        o.since = clock.elapsed();
         if (!script.isEmpty()) {
-            currentAnswer = script.takeFirst();
+            o.answer = script.takeFirst();
         } else {
-            currentAnswer = Answer();
-            currentAnswer.delayMs = defaultDelay;
+            o.answer.delayMs = defaultDelay;
         }
         Seen s;
         s.className = QString::fromLatin1(modal->metaObject()->className());
         s.objectName = modal->objectName();
         s.title = modal->windowTitle();
-        s.shownMs = currentSince;
+        s.shownMs = o.since;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             s.text = box->text();
             s.icon = box->icon();
         } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
             s.text = input->labelText();
         }
+        o.seenIndex = int(shown.size());
         shown.append(s);
+        open.append(o);
+        it = open.end() - 1;
     }
-    if (clock.elapsed() - currentSince < currentAnswer.delayMs)
+    if (clock.elapsed() - it->since < it->answer.delayMs)
         return;
-    shown.last().closedMs = clock.elapsed();
-    QWidget *widget = current;
-    current = nullptr;
-    close(widget, currentAnswer);
+    const Open done = *it;
+    open.erase(it);
+    shown[done.seenIndex].closedMs = clock.elapsed();
+    close(done.widget, done.answer);
 }
 
 void ModalWatcher::close(QWidget *widget, const Answer &a)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -56,8 +57,14 @@ private:
     QElapsedTimer clock;
     QList<Answer> script;
     QList<Seen> shown;
-    QWidget *current = nullptr;
-    qint64 currentSince = 0;
-    Answer currentAnswer;
+    // The box being answered, and those below it that wait for it to close:
+    // a box that comes back to the top after a nested one is not new.
+    struct Open {
+        QPointer<QWidget> widget;
+        qint64 since = 0;
+        Answer answer;
+        int seenIndex = 0;
+    };
+    QList<Open> open;
     int defaultDelay = 0;
 };

@@ -1,6 +1,7 @@
 #include "tests/support/unitfixture.h"
 #include "app/globals.h"
 
+#include <QThread>
 #include <QTimer>
 
 UnitFixture::UnitFixture(SimMode mode, QObject *parent) : QObject(parent), unit(mode)
@@ -30,6 +31,13 @@ void UnitFixture::addUnitPorts()
 
 void UnitFixture::onToolMessage(quint8 status, quint8 data1, quint8 data2)
 {
+    if (QThread::currentThread() != thread()) {
+        // Sent from the platform's delivery thread (a through output aimed at
+        // the unit): the unit and its ports are handled on the GUI thread.
+        QMetaObject::invokeMethod(
+            this, [=] { onToolMessage(status, data1, data2); }, Qt::QueuedConnection);
+        return;
+    }
     const QString input = unit.toolInputPortName();
     const QString output = unit.toolOutputPortName();
     bool immediate = false;
