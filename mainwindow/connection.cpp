@@ -283,11 +283,7 @@ void MainWindow::connectDevice()
         ui->actionLoad_Firmware_2_0->setText(tr("Start Firmware Updater"));
     } else if (result == -1) {
         // The firmware must be updated: the unit switches to its updater.
-        lockTrackedWidgets(false);
-        comZt4q.sendMessage(0xC4, 126, 0);
-        ztOutPort.close();
-        comZt4q.setConnected(false);
-        waitMs(1500);
+        sendUnitToUpdater();
         QTimer::singleShot(0, this, [this] { retryConnection(5); });
     } else if (!settings.value(ztInKey).toString().isEmpty()
                || !settings.value(ztOutKey).toString().isEmpty()) {

@@ -89,13 +89,18 @@ void MainWindow::on_actionLoad_Firmware_2_0_triggered()
         exitUpdaterMode();
         return;
     }
+    sendUnitToUpdater();
+    retryConnection(5);
+}
+
+void MainWindow::sendUnitToUpdater()
+{
     // The unit comes back as its firmware updater under other port names.
     lockTrackedWidgets(false);
     comZt4q.sendMessage(0xC4, 126, 0);
     ztOutPort.close();
     comZt4q.setConnected(false);
     waitMs(1500);
-    retryConnection(5);
 }
 
 void MainWindow::restartDevice()

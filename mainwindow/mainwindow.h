@@ -125,6 +125,8 @@ public:
     void startDetection();
     void pauseDetection();
     void restartDevice();
+    // Tells the unit to start its firmware updater and lets its ports go.
+    void sendUnitToUpdater();
     void invertXNotes();
     void saveInFlash();
 
