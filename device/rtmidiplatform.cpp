@@ -1,9 +1,10 @@
 #include "device/rtmidiplatform.h"
 
+#include "device/midiapi.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -14,20 +15,12 @@ const char clientName[] = "ZT4Q Configuration";
 
 RtMidi::Api chooseApi()
 {
-    const QByteArray wanted = qgetenv("ZT4Q_MIDI_API").trimmed().toLower();
-    if (wanted == "alsa")
-        return RtMidi::LINUX_ALSA;
-    if (wanted == "jack")
-        return RtMidi::UNIX_JACK;
-    if (!wanted.isEmpty())
+    const QString wanted = QString::fromLocal8Bit(qgetenv("ZT4Q_MIDI_API")).trimmed().toLower();
+    bool known = false;
+    const RtMidi::Api api = rtMidiApiFor(wanted, &known);
+    if (!known)
         qDebug() << "ZT4Q_MIDI_API: unknown API" << wanted << "- using the default";
-#if defined(Q_OS_LINUX)
-    if (!QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
-        return RtMidi::UNIX_JACK;
-    return RtMidi::LINUX_ALSA;
-#else
-    return RtMidi::UNSPECIFIED;
-#endif
+    return api;
 }
 
 void reportError(RtMidiError::Type, const std::string &text, void *)

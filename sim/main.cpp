@@ -1,5 +1,6 @@
 // zt4q-sim: the simulated ZT4Q unit on virtual MIDI ports.
 
+#include "device/midiapi.h"
 #include "sim/simhost.h"
 #include "sim/simulatedunit.h"
 
@@ -7,7 +8,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -74,19 +74,6 @@ void readCommands(QCoreApplication *app, SimHost *host)
     });
 }
 
-int chooseApi(const QString &name, bool *ok)
-{
-    *ok = true;
-    if (name == QLatin1String("alsa"))
-        return RtMidi::LINUX_ALSA;
-    if (name == QLatin1String("jack"))
-        return RtMidi::UNIX_JACK;
-    *ok = name.isEmpty();
-    // As the tool does: ALSA where its sequencer exists, else JACK.
-    return QFileInfo::exists(QStringLiteral("/dev/snd/seq")) ? RtMidi::LINUX_ALSA
-                                                             : RtMidi::UNIX_JACK;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -134,7 +121,7 @@ int main(int argc, char *argv[])
         ? parser.value(apiOption)
         : QString::fromLocal8Bit(qgetenv("ZT4Q_MIDI_API")).trimmed();
     bool apiOk = false;
-    const int api = chooseApi(apiName.toLower(), &apiOk);
+    const int api = rtMidiApiFor(apiName.toLower(), &apiOk);
     bool delayOk = false, backOk = false;
     const int answerDelay = parser.value(delayOption).toInt(&delayOk);
     const int portsBack = parser.value(backOption).toInt(&backOk);
