@@ -91,6 +91,26 @@ private slots:
         }
     }
 
+    void portsChangeWhileRunning()
+    {
+        platform.addOutput(QStringLiteral("A"));
+        platform.addOutput(unitOut);
+        QCOMPARE(ztOutPort.openByName(unitOut), 0u);
+        // Renamed, then gone and back at another index: names are asked anew.
+        platform.renameOutput(1, QStringLiteral("Renamed"));
+        QCOMPARE(midi::outPortName(1), QStringLiteral("Renamed"));
+        QCOMPARE(ztOutPort.currentPortName(), unitOut);   // the name it was opened under
+        platform.removeOutput(QStringLiteral("Renamed"));
+        QCOMPARE(ztOutPort.sendShortMessage(0x90, 1, 2), unsigned(MidiErrInvalidHandle));
+        platform.addOutput(QStringLiteral("B"));
+        platform.addOutput(unitOut);
+        QCOMPARE(midi::outPortName(2), unitOut);
+        ztOutPort.close();
+        QCOMPARE(ztOutPort.openByName(unitOut), 0u);
+        QCOMPARE(ztOutPort.sendShortMessage(0x90, 1, 2), 0u);
+        QCOMPARE(platform.sentTo(unitOut).size(), 1);
+    }
+
     void packing_data()
     {
         QTest::addColumn<int>("status");

@@ -327,6 +327,7 @@ void FakeMidiPlatform::clearSent()
 {
     std::lock_guard<std::mutex> lock(mutex);
     log.clear();
+    stale = 0;
 }
 
 int FakeMidiPlatform::staleSends() const

@@ -56,7 +56,8 @@ public:
     QList<Sent> sentTo(const QString &outputName) const;
     void clearSent();
     qint64 elapsedMs() const { return clock.elapsed(); }
-    // Sends whose handle had been closed when they reached the platform.
+    // Sends whose handle had been closed when they reached the platform
+    // (counted since the last clearSent()).
     int staleSends() const;
 
     // Called on the sending thread for every message an open output accepted.
