@@ -14,6 +14,12 @@ void keepError(RtMidiError::Type, const std::string &text, void *target)
         error = text;
 }
 
+// Errors an open input reports later come on RtMidi's thread: only logged.
+void logError(RtMidiError::Type, const std::string &text, void *)
+{
+    qWarning("zt4q-sim: MIDI input: %s", text.c_str());
+}
+
 QString hexByte(quint8 byte)
 {
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
@@ -55,6 +61,8 @@ bool SimHost::openPorts(QString *error)
             in_->ignoreTypes(true, true, true);
             in_->setCallback(incoming, this);
             in_->openVirtualPort(unit_->toolOutputPortName().toStdString());
+            if (midiError_.empty())
+                in_->setErrorCallback(logError, nullptr);
         }
     } catch (const RtMidiError &e) {
         midiError_ = e.getMessage();
