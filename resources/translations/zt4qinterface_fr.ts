@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
@@ -122,7 +122,7 @@ Contact : support@zt4q.invalid</translation>
     </message>
     <message>
         <source>Start Legacy Updater</source>
-        <translation>Lancer l'ancien outil de mise à jour</translation>
+        <translation>Lancer l&apos;ancien outil de mise à jour</translation>
     </message>
     <message>
         <source>Start Firmware Updater</source>
@@ -249,12 +249,12 @@ Contact : support@zt4q.invalid</translation>
         <translation>Entrée MIDI (ZT4Q_2)</translation>
     </message>
     <message>
-        <source>"ZT4Q Interactive" reserved for the control</source>
-        <translation>"ZT4Q Interactive" réservé au contrôle</translation>
+        <source>&quot;ZT4Q Interactive&quot; reserved for the control</source>
+        <translation>&quot;ZT4Q Interactive&quot; réservé au contrôle</translation>
     </message>
     <message>
-        <source>"MIDIIN2 (ZT4Q Interactive)" reserved for the feedback</source>
-        <translation>"MIDIIN2 (ZT4Q Interactive)" réservé au retour</translation>
+        <source>&quot;MIDIIN2 (ZT4Q Interactive)&quot; reserved for the feedback</source>
+        <translation>&quot;MIDIIN2 (ZT4Q Interactive)&quot; réservé au retour</translation>
     </message>
     <message>
         <source>ZT4Q Ports Enabled (for additional effects)</source>
@@ -370,7 +370,7 @@ Contact : support@zt4q.invalid</translation>
     </message>
     <message>
         <source>Enable Effect 1</source>
-        <translation>Activer l'effet 1</translation>
+        <translation>Activer l&apos;effet 1</translation>
     </message>
     <message>
         <source>Poly Aftertouch</source>
@@ -402,7 +402,7 @@ Contact : support@zt4q.invalid</translation>
     </message>
     <message>
         <source>Enable Effect 2</source>
-        <translation>Activer l'effet 2</translation>
+        <translation>Activer l&apos;effet 2</translation>
     </message>
     <message>
         <source>Notes parameters (Combo X)</source>
@@ -559,18 +559,18 @@ Contact : support@zt4q.invalid</translation>
     <message>
         <source>Disable Angle filter when you want to always have the closest note played.
 This is useful with GlideX variable.</source>
-        <translation>Désactivez le filtre d'angle pour que la note la plus proche soit toujours jouée.
-C'est utile avec la variable GlideX.</translation>
+        <translation>Désactivez le filtre d&apos;angle pour que la note la plus proche soit toujours jouée.
+C&apos;est utile avec la variable GlideX.</translation>
     </message>
     <message>
         <source>Enable Angle filter (mrad) =</source>
-        <translation>Activer le filtre d'angle (mrad) =</translation>
+        <translation>Activer le filtre d&apos;angle (mrad) =</translation>
     </message>
     <message>
-        <source>A beam interaction is considered as valid if the difference between the angle measured by the ZT4Q and one of the beam angle set (in angles parameters) is less than 'Angle filter'.
+        <source>A beam interaction is considered as valid if the difference between the angle measured by the ZT4Q and one of the beam angle set (in angles parameters) is less than &apos;Angle filter&apos;.
 We recommand a value around 25 - 30 for polyphonic detection.</source>
-        <translation>Une interaction avec un faisceau est valide si l'écart entre l'angle mesuré par la ZT4Q et l'un des angles des faisceaux (dans les paramètres d'angles) est inférieur au 'Filtre d'angle'.
-Nous recommandons une valeur d'environ 25 - 30 pour la détection polyphonique.</translation>
+        <translation>Une interaction avec un faisceau est valide si l&apos;écart entre l&apos;angle mesuré par la ZT4Q et l&apos;un des angles des faisceaux (dans les paramètres d&apos;angles) est inférieur au &apos;Filtre d&apos;angle&apos;.
+Nous recommandons une valeur d&apos;environ 25 - 30 pour la détection polyphonique.</translation>
     </message>
     <message>
         <source>Detection settings</source>
@@ -582,7 +582,7 @@ Nous recommandons une valeur d'environ 25 - 30 pour la détection polyphonique.<
     </message>
     <message>
         <source>Min interaction time</source>
-        <translation>Durée min. d'interaction</translation>
+        <translation>Durée min. d&apos;interaction</translation>
     </message>
     <message>
         <source>No Amplification</source>
@@ -610,15 +610,15 @@ Nous recommandons une valeur d'environ 25 - 30 pour la détection polyphonique.<
     </message>
     <message>
         <source>The Release value defines the frame counter before a note turns off after an interaction. If this value is too low, it may cause false off notes.</source>
-        <translation>La valeur de relâchement définit le nombre d'images avant qu'une note ne s'arrête après une interaction. Une valeur trop basse peut provoquer de faux arrêts de notes.</translation>
+        <translation>La valeur de relâchement définit le nombre d&apos;images avant qu&apos;une note ne s&apos;arrête après une interaction. Une valeur trop basse peut provoquer de faux arrêts de notes.</translation>
     </message>
     <message>
         <source>Max interaction duration</source>
-        <translation>Durée max. d'interaction</translation>
+        <translation>Durée max. d&apos;interaction</translation>
     </message>
     <message>
         <source>Frames per second should be the same as the value on your laser projector</source>
-        <translation>Le nombre d'images par seconde doit être celui de votre projecteur laser</translation>
+        <translation>Le nombre d&apos;images par seconde doit être celui de votre projecteur laser</translation>
     </message>
     <message>
         <source>Frames Per Second</source>
@@ -626,7 +626,7 @@ Nous recommandons une valeur d'environ 25 - 30 pour la détection polyphonique.<
     </message>
     <message>
         <source>Threshold on the power detected by the ZT4Q to consider a detection as valid</source>
-        <translation>Seuil de puissance détectée par la ZT4Q pour qu'une détection soit valide</translation>
+        <translation>Seuil de puissance détectée par la ZT4Q pour qu&apos;une détection soit valide</translation>
     </message>
     <message>
         <source>Detection threshold</source>
@@ -650,7 +650,7 @@ La valeur dépend fortement de la puissance du laser</translation>
         <source>Smooth coeff: This parameter avoids sudden variations on Z.
 If this parameter is high enough, it will prevent the pitch to vary quickly.</source>
         <translation>Coeff. de lissage : ce paramètre évite les variations brusques de Z.
-S'il est assez élevé, il empêche la hauteur tonale de varier rapidement.</translation>
+S&apos;il est assez élevé, il empêche la hauteur tonale de varier rapidement.</translation>
     </message>
     <message>
         <source>Smoothing filter</source>
@@ -658,11 +658,11 @@ S'il est assez élevé, il empêche la hauteur tonale de varier rapidement.</tra
     </message>
     <message>
         <source>This allows to ignore Z variations at the beginning of the interaction.</source>
-        <translation>Permet d'ignorer les variations de Z au début de l'interaction.</translation>
+        <translation>Permet d&apos;ignorer les variations de Z au début de l&apos;interaction.</translation>
     </message>
     <message>
         <source>Attack Filter</source>
-        <translation>Filtre d'attaque</translation>
+        <translation>Filtre d&apos;attaque</translation>
     </message>
     <message>
         <source>Relative modulation</source>
@@ -675,7 +675,7 @@ S'il est assez élevé, il empêche la hauteur tonale de varier rapidement.</tra
     <message>
         <source>This defines the delta of amplitude around the height of interaction before starting to modulate the note.
 This way, the pitch does not change for small height variation.</source>
-        <translation>Définit l'écart d'amplitude autour de la hauteur d'interaction avant de moduler la note.
+        <translation>Définit l&apos;écart d&apos;amplitude autour de la hauteur d&apos;interaction avant de moduler la note.
 Ainsi, la hauteur tonale ne change pas pour de petites variations de hauteur.</translation>
     </message>
     <message>
@@ -691,7 +691,7 @@ This method is not accurate, since the height detected will depend on the reflec
         <translation>Mode Z : - Modulation relative. La hauteur tonale / var Z est neutre (0x40 = 64) quand vous interagissez avec le faisceau.
 Puis, quand vous montez ou descendez la main, la hauteur tonale / var Z monte ou descend.
 
-- Modulation absolue : la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l'objet.
+- Modulation absolue : la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l&apos;objet.
 Cette méthode est peu précise, car la hauteur détectée dépend de la réflectivité de la surface.</translation>
     </message>
     <message>
@@ -832,7 +832,7 @@ Cette méthode est peu précise, car la hauteur détectée dépend de la réflec
     </message>
     <message>
         <source>This defines the delta of variation around each beam before staring to modulate GlideX.</source>
-        <translation>Définit l'écart de variation autour de chaque faisceau avant de moduler GlideX.</translation>
+        <translation>Définit l&apos;écart de variation autour de chaque faisceau avant de moduler GlideX.</translation>
     </message>
     <message>
         <source>Glide Stabilization delta</source>
@@ -883,8 +883,8 @@ Cette méthode est peu précise, car la hauteur détectée dépend de la réflec
         <translation>Réglages de la ZT4Q</translation>
     </message>
     <message>
-        <source>Put "-1" in the 2nd or 3rd column to accept any value in these columns.</source>
-        <translation>Mettez "-1" dans la 2e ou la 3e colonne pour accepter n'importe quelle valeur dans ces colonnes.</translation>
+        <source>Put &quot;-1&quot; in the 2nd or 3rd column to accept any value in these columns.</source>
+        <translation>Mettez &quot;-1&quot; dans la 2e ou la 3e colonne pour accepter n&apos;importe quelle valeur dans ces colonnes.</translation>
     </message>
     <message>
         <source>External controllers and mapping Ports</source>
@@ -894,13 +894,13 @@ Cette méthode est peu précise, car la hauteur détectée dépend de la réflec
         <source>MIDI In (mapping)
 Connect an external device here (like a footswitch) to map any button or preset on this interface.</source>
         <translation>Entrée MIDI (mapping)
-Connectez ici un appareil externe (un pédalier par exemple) pour lui associer n'importe quel bouton ou preset de cette interface.</translation>
+Connectez ici un appareil externe (un pédalier par exemple) pour lui associer n&apos;importe quel bouton ou preset de cette interface.</translation>
     </message>
     <message>
         <source>MIDI Out Through
 All MIDI messages received on MIDI In (mapping) are transferred to this MIDI Through.</source>
         <translation>Sortie MIDI Thru
-Tous les messages MIDI reçus sur l'entrée MIDI (mapping) sont transmis à cette sortie MIDI Thru.</translation>
+Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à cette sortie MIDI Thru.</translation>
     </message>
     <message>
         <source>MIDI Out (Thru)</source>
@@ -984,7 +984,7 @@ Tous les messages MIDI reçus sur l'entrée MIDI (mapping) sont transmis à cett
     </message>
     <message>
         <source>toolBar</source>
-        <translation>Barre d'outils</translation>
+        <translation>Barre d&apos;outils</translation>
     </message>
     <message>
         <source>Enter Beam Number</source>
@@ -1012,11 +1012,11 @@ Voulez-vous redémarrer maintenant ?</translation>
     </message>
     <message>
         <source>Disable Effect 1</source>
-        <translation>Désactiver l'effet 1</translation>
+        <translation>Désactiver l&apos;effet 1</translation>
     </message>
     <message>
         <source>Disable Effect 2</source>
-        <translation>Désactiver l'effet 2</translation>
+        <translation>Désactiver l&apos;effet 2</translation>
     </message>
     <message>
         <source>N° beam</source>
@@ -1074,7 +1074,7 @@ Version actuelle du firmware : </translation>
     </message>
     <message>
         <source>ZT4Q connected - Device information</source>
-        <translation>ZT4Q connecté - Informations sur l'appareil</translation>
+        <translation>ZT4Q connecté - Informations sur l&apos;appareil</translation>
     </message>
     <message>
         <source>
@@ -1100,7 +1100,7 @@ Notes de version et manuel disponibles sur :
     </message>
     <message>
         <source>Cannot connect to MIDI Through In device</source>
-        <translation>Impossible de se connecter à l'entrée MIDI Through</translation>
+        <translation>Impossible de se connecter à l&apos;entrée MIDI Through</translation>
     </message>
     <message>
         <source>MIDI Through In not connected</source>
@@ -1133,10 +1133,10 @@ If this is the first time you start the Firmware Updater on this computer, it is
 Please wait for the driver to be installed (it should take less than 1 minute). Please do not disconnect your ZT4Q device.
 
 Then press F5 to update the ports (after closing this warning) or restart this User interface. Your YV firmware Updater should now automatically connect to your ZT4Q Raviv Ivez iduvazure.</source>
-        <translation>Impossible de se connecter à l'appareil
+        <translation>Impossible de se connecter à l&apos;appareil
 
-Si c'est la première fois que vous lancez la mise à jour du firmware sur cet ordinateur, c'est normal. Pas de panique.
-Veuillez attendre l'installation du pilote (cela devrait prendre moins d'une minute). Veuillez ne pas débrancher votre ZT4Q.
+Si c&apos;est la première fois que vous lancez la mise à jour du firmware sur cet ordinateur, c&apos;est normal. Pas de panique.
+Veuillez attendre l&apos;installation du pilote (cela devrait prendre moins d&apos;une minute). Veuillez ne pas débrancher votre ZT4Q.
 
 Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet avertissement) ou redémarrez cette interface. Votre YV Firmware Updater devrait alors se connecter automatiquement à votre ZT4Q Raviv Ivez iduvazure.</translation>
     </message>
@@ -1146,11 +1146,11 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>Cannot connect to MIDI In device.</source>
-        <translation>Impossible de se connecter à l'entrée MIDI.</translation>
+        <translation>Impossible de se connecter à l&apos;entrée MIDI.</translation>
     </message>
     <message>
         <source>Cannot connect to external MIDI In device.</source>
-        <translation>Impossible de se connecter à l'entrée MIDI externe.</translation>
+        <translation>Impossible de se connecter à l&apos;entrée MIDI externe.</translation>
     </message>
     <message>
         <source>External MIDI Device In not connected</source>
@@ -1178,7 +1178,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>Timeout - Device is Busy</source>
-        <translation>Délai dépassé - l'appareil est occupé</translation>
+        <translation>Délai dépassé - l&apos;appareil est occupé</translation>
     </message>
     <message>
         <source>Parameters saved in Flash memory</source>
@@ -1237,7 +1237,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>Cannot connect to MIDI In device</source>
-        <translation>Impossible de se connecter à l'entrée MIDI</translation>
+        <translation>Impossible de se connecter à l&apos;entrée MIDI</translation>
     </message>
     <message>
         <source>Cannot connect to MIDI Out device</source>
@@ -1256,7 +1256,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
 Error code: </source>
         <translation>
 
-Code d'erreur : </translation>
+Code d&apos;erreur : </translation>
     </message>
     <message>
         <source>Var - Keyboard</source>
@@ -1284,7 +1284,7 @@ Code d'erreur : </translation>
     </message>
     <message>
         <source>No device Out found</source>
-        <translation>Aucune sortie vers l'appareil trouvée</translation>
+        <translation>Aucune sortie vers l&apos;appareil trouvée</translation>
     </message>
     <message>
         <source>Message not sent&lt;br/&gt;</source>
@@ -1293,20 +1293,20 @@ Code d'erreur : </translation>
     <message>
         <source>Error: Incorrect Communication with Device
 </source>
-        <translation>Erreur : communication incorrecte avec l'appareil
+        <translation>Erreur : communication incorrecte avec l&apos;appareil
 </translation>
     </message>
     <message>
         <source>Incorrect Communication with Device</source>
-        <translation>Communication incorrecte avec l'appareil</translation>
+        <translation>Communication incorrecte avec l&apos;appareil</translation>
     </message>
     <message>
         <source>Timeout - Device is Busy</source>
-        <translation>Délai dépassé - L'appareil est occupé</translation>
+        <translation>Délai dépassé - L&apos;appareil est occupé</translation>
     </message>
     <message>
         <source>Timeout - No communication with Device</source>
-        <translation>Délai dépassé - Aucune communication avec l'appareil</translation>
+        <translation>Délai dépassé - Aucune communication avec l&apos;appareil</translation>
     </message>
 </context>
 <context>
@@ -1363,7 +1363,7 @@ Code d'erreur : </translation>
 <context>
     <name>VersionDialog</name>
     <message>
-        <source>ZT4Q Raviv Ivez Iduvazure - What's new in this version?</source>
+        <source>ZT4Q Raviv Ivez Iduvazure - What&apos;s new in this version?</source>
         <translation>ZT4Q Raviv Ivez Iduvazure - Quoi de neuf dans cette version ?</translation>
     </message>
     <message>
@@ -1380,7 +1380,7 @@ Code d'erreur : </translation>
     </message>
     <message>
         <source>Cannot open VersionNotes.txt</source>
-        <translation>Impossible d'ouvrir VersionNotes.txt</translation>
+        <translation>Impossible d&apos;ouvrir VersionNotes.txt</translation>
     </message>
 </context>
 </TS>
