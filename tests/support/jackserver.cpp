@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 JackServer::JackServer()
     : serverName(QStringLiteral("zt4qtest%1").arg(QCoreApplication::applicationPid()))
 {
@@ -38,6 +41,8 @@ bool JackServer::tryStart(int timeoutMs)
     qputenv("JACK_DEFAULT_SERVER", serverName.toLocal8Bit());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that crashes takes its server with it.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start(QStringLiteral("jackd"),
                   {QStringLiteral("-n"), serverName, QStringLiteral("-d"), QStringLiteral("dummy"),
                    QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
