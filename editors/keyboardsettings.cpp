@@ -12,13 +12,19 @@ int appliedKeyCount[MainWindow::portCount] = {};
 int appliedFirstKey[MainWindow::portCount] = {};
 } // namespace
 
-void MainWindow::rebuildKeyboard(int port)
+QPair<int, int> MainWindow::keyboardRange(int port) const
 {
     const QComboBox *firstKey[portCount] = {ui->startKeyComboBox, ui->startKeyComboBox_2,
                                             ui->startKeyComboBox_3};
     const QSpinBox *keyCount[portCount] = {ui->nKeysSpinBox, ui->nKeysSpinBox_2,
                                            ui->nKeysSpinBox_3};
-    keyboards[port]->buildKeys(firstKey[port]->currentIndex(), keyCount[port]->value());
+    return {firstKey[port]->currentIndex(), keyCount[port]->value()};
+}
+
+void MainWindow::rebuildKeyboard(int port)
+{
+    const auto [firstKey, keyCount] = keyboardRange(port);
+    keyboards[port]->buildKeys(firstKey, keyCount);
 }
 
 void MainWindow::keyCountEdited(int port, int value)

@@ -380,14 +380,10 @@ void MainWindow::createKeyboard(int nPort)
 {
     QGridLayout *const layouts[portCount] = {ui->keyboardLayout, ui->keyboardLayout_2,
                                              ui->keyboardLayout_3};
-    QComboBox *const startKeys[portCount] = {ui->startKeyComboBox, ui->startKeyComboBox_2,
-                                             ui->startKeyComboBox_3};
-    QSpinBox *const keyCounts[portCount] = {ui->nKeysSpinBox, ui->nKeysSpinBox_2,
-                                            ui->nKeysSpinBox_3};
+    const auto [firstKey, keyCount] = keyboardRange(nPort);
     // A read-out nested in one of this read's waits may have built one already.
     delete keyboards[nPort];
-    keyboards[nPort] = new Keyboard(layouts[nPort], startKeys[nPort]->currentIndex(),
-                                    keyCounts[nPort]->value(), this);
+    keyboards[nPort] = new Keyboard(layouts[nPort], firstKey, keyCount, this);
     connect(keyboards[nPort], &Keyboard::keyClicked, this,
             [this, nPort](int note) { assignNoteToKey(nPort, note); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPair>
 #include <QString>
 #include <QTimer>
 
@@ -364,6 +365,8 @@ private:
     void firstKeyChosen(int port, int index);
     void sendOnClickChanged(int port);
     void rebuildKeyboard(int port);
+    // The port's first key (combo index = note) and number of keys as set.
+    QPair<int, int> keyboardRange(int port) const;
 
 private:
     void collectWidgetTables();
