@@ -3,18 +3,7 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Detection settings and assistant (editors/)
-void MainWindow::on_FPSspinBox_editingFinished() {}
-void MainWindow::on_detLevelspinBox_editingFinished() {}
-void MainWindow::on_minTimeSpinBox_editingFinished() {}
-void MainWindow::on_maxTimeSpinBox_editingFinished() {}
-void MainWindow::on_releaseSpinBox_editingFinished() {}
-void MainWindow::on_FPSSlider_valueChanged(int) {}
-void MainWindow::on_detLevelSlider_valueChanged(int) {}
-void MainWindow::on_minTimeSlider_valueChanged(int) {}
-void MainWindow::on_maxTimeSlider_valueChanged(int) {}
-void MainWindow::on_releaseSlider_valueChanged(int) {}
-void MainWindow::on_hardAmpComboBox_currentIndexChanged(int) {}
+// Detection assistant (editors/)
 void MainWindow::detectionAssistant() {}
 
 // Beams, angles and calibration (editors/)
