@@ -6,11 +6,7 @@
 // Detection assistant (editors/)
 void MainWindow::detectionAssistant() {}
 
-// Beams, angles and calibration (editors/)
-void MainWindow::multiAngleSpinBox_editing(int) {}
-void MainWindow::on_enableAngFilterCheckBox_toggled(bool) {}
-void MainWindow::on_accuracySpinBox_editingFinished() {}
-void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int) {}
+// Angle calibration (editors/)
 void MainWindow::learnOneAngle(int) {}
 void MainWindow::autoCalibration() {}
 
