@@ -46,12 +46,6 @@ void MainWindow::on_activSubEffect32CheckBox_toggled(bool) {}
 void MainWindow::on_activSubEffect41CheckBox_toggled(bool) {}
 void MainWindow::on_activSubEffect42CheckBox_toggled(bool) {}
 
-// Quick modes (editors/)
-void MainWindow::on_harpEnabPushButton_clicked() {}
-void MainWindow::on_harpHeightEnabPushButton_clicked() {}
-void MainWindow::on_trackingEnabPushButton_clicked() {}
-void MainWindow::on_thereminEnabPushButton_clicked() {}
-
 // Beam notes, enable masks and assignment (editors/)
 void MainWindow::comboNoteSelected(int, int, int) {}
 void MainWindow::assignNoteToKey(int, int) {}
