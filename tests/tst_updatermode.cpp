@@ -116,13 +116,23 @@ private slots:
         QVERIFY(u.w->ui->actionLoad_now->isVisible());
     }
 
-    // A failed read inside the Unique ID adds its negative result.
+    // A failed read inside the Unique ID adds its negative result, written
+    // with its sign.
+    void failedIdRead_data()
+    {
+        QTest::addColumn<int>("p72");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("a sum still positive") << 0x40 << "3E00000000000";
+        QTest::newRow("a negative sum") << 0 << "-200000000000";
+    }
     void failedIdRead()
     {
+        QFETCH(int, p72);
+        QFETCH(QString, id);
         UpdaterWindow u;
         QVERIFY(u.start());
         for (int k = 50; k <= 73; ++k)
-            u.unit->unit.setBootloaderParameter(k, k == 72 ? 0x40 : 0);
+            u.unit->unit.setBootloaderParameter(k, k == 72 ? p72 : 0);
         const auto forward = u.unit->platform.onSend;
         bool scripted = false;
         u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
@@ -137,7 +147,7 @@ private slots:
         u.watcher->clear();
         QVERIFY(!u.w->enterUpdaterMode());
         u.unit->platform.onSend = forward;
-        QCOMPARE(u.w->ui->uniqueIDValue->text(), QStringLiteral("3E00000000000"));
+        QCOMPARE(u.w->ui->uniqueIDValue->text(), id);
     }
 
     void notConnected()
