@@ -1331,6 +1331,18 @@ Vérifiez que les ports du ZT4Q sont disponibles.
 - Chargez à nouveau votre fichier firmware.</translation>
     </message>
     <message>
+        <source>Beam To Assign ?</source>
+        <translation>Faisceau à assigner ?</translation>
+    </message>
+    <message>
+        <source>Enter the index of the beam to which you want to assign this note (%1).
+
+~ Beam to assign? (From 1 to %2)</source>
+        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
+
+~ Faisceau à assigner ? (De 1 à %2)</translation>
+    </message>
+    <message>
         <source>Cannot connect to YV Firmware Updater</source>
         <translation>Impossible de se connecter au YV Firmware Updater</translation>
     </message>
