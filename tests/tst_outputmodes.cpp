@@ -32,19 +32,9 @@ QList<Message> messagesOf(const QList<FakeMidiPlatform::Sent> &sent)
     return messages;
 }
 
-// A unit read into the window; its default modes: Notes on from the
-// keyboard, both effects off; variable-source flags 0x29 on every port.
-std::unique_ptr<Bench> connectedBench(const Profile &unit = {},
-                                      const QVariantMap &session = fixture::returningUser())
-{
-    auto b = std::make_unique<Bench>(session);
-    b->setParameters(unit);
-    if (!b->connect() || b->read(false) != 0)
-        return nullptr;
-    b->clearSent();
-    b->watcher.clear();
-    return b;
-}
+// The simulated unit's default modes: Notes on from the keyboard, both
+// effects off; variable-source flags 0x29 on every port.
+using readout::connectedBench;
 
 template <typename T>
 T *child(const Bench &b, const QString &name)

@@ -151,4 +151,18 @@ private:
     QMap<int, int> requestsOf;
 };
 
+// A unit read into a window; nothing sent or shown since. Null when the
+// read-out failed.
+inline std::unique_ptr<Bench> connectedBench(const QMap<int, int> &unit = {},
+                                             const QVariantMap &session = fixture::returningUser())
+{
+    auto b = std::make_unique<Bench>(session);
+    b->setParameters(unit);
+    if (!b->connect() || b->read(false) != 0)
+        return nullptr;
+    b->clearSent();
+    b->watcher.clear();
+    return b;
+}
+
 } // namespace readout

@@ -358,7 +358,8 @@ void TestReadParameters::membersFromUnit()
     QVERIFY(b.connect());
     QCOMPARE(b.read(false), 0);
     MainWindow *w = b.window.get();
-    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, -1, -1, -1, 12, 70, 100, -1};
+    // Every cell holds what the unit reported, the substitutes' too.
+    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, 11, 22, 33, 12, 70, 100, 44};
     for (int k = 0; k < 14; ++k)
         QCOMPARE(w->spinValueCache[k], cache[k]);
     QCOMPARE(w->sentAngles[0], 0.0);

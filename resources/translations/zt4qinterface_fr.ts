@@ -1188,6 +1188,10 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
         <source>Ready</source>
         <translation>Prêt</translation>
     </message>
+    <message>
+        <source>No Feedback received / Select MIDI Input.</source>
+        <translation>Aucun retour reçu / Sélectionnez l&apos;entrée MIDI.</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
