@@ -29,7 +29,6 @@ QList<Message> messagesOf(const QList<FakeMidiPlatform::Sent> &sent)
     return messages;
 }
 
-
 template <typename T>
 T *child(const Bench &b, const QString &name)
 {
