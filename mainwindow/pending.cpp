@@ -103,10 +103,8 @@ void MainWindow::on_saveMappingPushButton_clicked() {}
 void MainWindow::on_defaultMappingPushButton_clicked() {}
 
 // Software and firmware update (update/)
-bool MainWindow::checkForUpdates() { return false; }
 bool MainWindow::enterUpdaterMode() { return false; }
 void MainWindow::exitUpdaterMode() {}
 bool MainWindow::updateFirmware(const QString &) { return false; }
-void MainWindow::updateProgressDial(qint64, qint64) {}
 void MainWindow::on_flashProgButton_clicked() {}
 void MainWindow::on_exitUpdaterButton_clicked() {}
