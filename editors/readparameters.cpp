@@ -4,7 +4,9 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "editors/encodings.h"
 #include "editors/keyboard.h"
+#include "editors/slidervalue.h"
 #include "update/websettings.h"
 
 #include <QDebug>
@@ -45,39 +47,9 @@ bool readInto(int index, int *value)
     return *value >= 0;
 }
 
-// Shows a unit value in a slider and its spin box. A value beyond the
-// slider's range is shown clamped with the slider's signals blocked, so that
-// its slot does not write the clamped value over the unit's own.
-void showSliderValue(QSlider *slider, QSpinBox *spinBox, int value)
-{
-    const int shown = std::clamp(value, slider->minimum(), slider->maximum());
-    spinBox->setValue(shown);
-    if (shown == value) {
-        slider->setValue(value);
-    } else {
-        const QSignalBlocker blocker(slider);
-        slider->setValue(shown);
-    }
-}
-
-int detectionSpeedShown(int raw)
-{
-    return int(std::ceil(std::pow(raw, 0.7575757575757576))) + 1;
-}
-
-int speedSelectivityShown(int raw)
-{
-    return int(std::ceil(std::pow(raw, 0.7633587786259541))) + 1;
-}
-
 int smoothingShown(int raw)
 {
     return int(40 - std::pow(raw, 0.7692307692307692) + 1);
-}
-
-double angleOf(int low, int high)
-{
-    return ((high - 63) * 128 + low) / 10.0;
 }
 
 // Every parameter that the fill pass shows, in the order of the check.
@@ -264,7 +236,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     int high, low, v;
     if (!readInto(3, &high) || !readInto(2, &low))
         return false;
-    showSliderValue(ui->detLevelSlider, ui->detLevelspinBox, 128 * high + low);
+    showSliderValue(ui->detLevelSlider, ui->detLevelspinBox, thresholdValue(low, high));
     if (!readInto(4, &v))
         return false;
     showSliderValue(ui->FPSSlider, ui->FPSspinBox, v + 50);
@@ -370,7 +342,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     for (int i = 0; i < beamCount; ++i) {
         if (!readInto(90 + i, &low) || !readInto(106 + i, &high))
             return false;
-        sentAngles[i] = angleOf(low, high);
+        sentAngles[i] = angleValue(low, high);
         angleSpinBoxes[i]->setValue(sentAngles[i]);
     }
     return true;
@@ -388,9 +360,11 @@ void MainWindow::createKeyboard(int nPort)
             [this, nPort](int note) { assignNoteToKey(nPort, note); });
 }
 
-// The notes of the beams in use, marked on the port's keyboard. A read can
-// run a nested read-out that replaces the keyboards, so the keyboard is
-// looked up only once the notes are in.
+// The notes of the beams in use, marked on the port's keyboard while the
+// guard is clear. Only a whole list is given: a note left out would move the
+// later ones to the wrong beams. A read can run a nested read-out that
+// replaces the keyboards, so the keyboard is looked up only once the notes
+// are in.
 bool MainWindow::readAssignedNotes(int nPort, int nBeams)
 {
     QList<int> notes;
@@ -400,7 +374,7 @@ bool MainWindow::readAssignedNotes(int nPort, int nBeams)
             return false;
         notes << note;
     }
-    if (keyboards[nPort])
+    if (!updatingUi && keyboards[nPort])
         keyboards[nPort]->setAssignedNotes(notes);
     return true;
 }

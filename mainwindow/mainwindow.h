@@ -86,6 +86,9 @@ public:
     bool savedEnabledStates[trackedWidgetCount] = {};
     bool savedHiddenStates[trackedWidgetCount] = {};
     int beamEnableMasks[portCount] = {};
+    // Set while beamEnableMasks holds a mask the unit reported whole; a beam
+    // is toggled only on such a mask.
+    bool beamEnableMaskKnown[portCount] = {};
     int portEnableStates[portCount] = {};
     // Effect kinds last chosen: port 1 effect 1, port 1 effect 2, port 3 ..., port 4 ...
     int lastMidiModes[6] = {};
@@ -196,6 +199,15 @@ public:
     // Downloads `name` into the download folder when its signature verifies;
     // else warns with refusalCode and leaves no file of it.
     bool downloadVerified(const QString &name, int refusalCode);
+    // The controls that start a flash or leave the updater mode.
+    struct UpdaterControls {
+        bool flashButton, loadAction, exitButton, updaterAction;
+    };
+    UpdaterControls updaterControls() const;
+    void setUpdaterControls(const UpdaterControls &enabled);
+    // A flash or the automatic update is under way: the window stays open
+    // and no second run or exit starts.
+    bool firmwareRunInProgress() const;
 
 signals:
     void oneAngleCalibrated(int beamIndex);
@@ -368,6 +380,8 @@ private:
     bool showOutputEnableStates(int nPort);
     bool showMidiModeValues(int nPort);
     bool showBeamEnableMask(int nPort);
+    // Reads the beam's note back; a note other than `note` shows message `failCode`.
+    void checkBeamNote(int nPort, int beam, int note, int failCode);
     void toggleOutput(int nPort, int nMode);
     void changeEffectKind(int nPort, int nEffect, int index);
     void showEffectState(int nPort, int nEffect, int enableByte);
@@ -388,4 +402,13 @@ private:
     void restoreSession();
     void saveSession();
     void chooseLanguage(const QString &language);
+
+    // Firmware updater (update/).
+    int flashFirmware(FILE *file, bool legacy);
+    int flashPage(const char *data, int page, bool legacy);
+    QString readUniqueId();
+    bool flashRunning = false;
+    bool automaticUpdateRunning = false;
+    // The bootloader's major version read on entering the mode.
+    int updaterBootloaderMajor = -1;
 };
