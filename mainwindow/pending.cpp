@@ -15,15 +15,12 @@ void MainWindow::on_minTimeSlider_valueChanged(int) {}
 void MainWindow::on_maxTimeSlider_valueChanged(int) {}
 void MainWindow::on_releaseSlider_valueChanged(int) {}
 void MainWindow::on_hardAmpComboBox_currentIndexChanged(int) {}
-void MainWindow::detectionAssistant() {}
 
 // Beams, angles and calibration (editors/)
 void MainWindow::multiAngleSpinBox_editing(int) {}
 void MainWindow::on_enableAngFilterCheckBox_toggled(bool) {}
 void MainWindow::on_accuracySpinBox_editingFinished() {}
 void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int) {}
-void MainWindow::learnOneAngle(int) {}
-void MainWindow::autoCalibration() {}
 
 // Height and X-axis effects (editors/)
 void MainWindow::on_smoothZSpinBox_editingFinished() {}
