@@ -466,12 +466,6 @@ void SimulatedUnit::startCycle(quint8 request)
     cycleBaseMs_ = now();
     if (request == autoCalibrationRequest)
         secondCycleDue_ = true;
-    if (script_) {
-        for (const SimMessage &m : *script_)
-            reports_.enqueue({{m.status, m.data1, m.data2, 0}, m.delayMs, false});
-        script_.reset();
-        return;
-    }
     if (request == measureRequest) {
         const int level = std::max(background_, handSeen() ? handLevel_ : 0);
         const int threshold = 128 * table_[3] + table_[2];
@@ -480,9 +474,16 @@ void SimulatedUnit::startCycle(quint8 request)
             reports_.enqueue({{0x90, quint8((level >> 7) & 0x7F), quint8(level & 0x7F), 0},
                               levelMs, true});
         }
-        return;
+    } else {
+        learnCycle(request == autoCalibrationRequest ? 0 : request);
     }
-    learnCycle(request == autoCalibrationRequest ? 0 : request);
+    // A script replaces what the unit reports, not what it learns.
+    if (script_) {
+        reports_.clear();
+        for (const SimMessage &m : *script_)
+            reports_.enqueue({{m.status, m.data1, m.data2, 0}, m.delayMs, false});
+        script_.reset();
+    }
 }
 
 // The hand in beam b: the unit takes the angle it measures as the beam's.
