@@ -26,6 +26,12 @@ void waitWhileBusy(const ComHw &com)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing the ports inside a page check would leave the unit half flashed.
+    if (firmwareRunInProgress()) {
+        event->ignore();
+        ui->statusBar->showMessage(tr("Firmware update in progress: please wait until it ends"));
+        return;
+    }
     // A close always stops a calibration run; while the run is still on the
     // stack the window closes once it has returned.
     on_actionStopCal_triggered();
