@@ -16,6 +16,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDoubleSpinBox;
+class QElapsedTimer;
 class QGridLayout;
 class QLabel;
 class QProgressDialog;
@@ -158,6 +159,39 @@ public:
     void sendUnitToUpdater();
     void invertXNotes();
     void saveInFlash();
+
+    // Calibration runs (editors/calibrationrun.cpp): one at a time; a run
+    // whose unit was lost talks to no unit again, even one that comes back;
+    // a close during a run waits for its end.
+    bool calibrationRunning = false;
+    bool calibrationUnitLost = false;
+    bool closeAfterCalibration = false;
+    QMetaObject::Connection learnAllConnection;
+    void beginCalibrationRun();
+    void endCalibrationRun();
+    bool calibrationStopped() const;
+    bool calibrationShowsBoxes() const;
+    bool calibrationBox(const QString &title, const QString &text, bool withCancel);
+    void calibrationWarning(const QString &message, int code, const QString &logText);
+    void calibrationStatus(const QString &text, int timeoutMs = 0);
+    void calibrationSend(int status, int data1, int data2);
+    int calibrationRead(int index);
+    void calibrationWrite(int status, int data1, int value, int index, int code);
+    void calibrationThreshold(int value, int lowCode, int highCode);
+    void calibrationPause();
+    void calibrationStart();
+    void lockForCalibration();
+    void showStopCalibration();
+    void endCalibrationActions();
+    void armCalibrationWait();
+    bool waitForUnitMessage(const QElapsedTimer &timer, int limitMs);
+    void waitForCalibrationStatus(int status);
+    void sendCalibrationEnd();
+    bool restoreSavedAngle(int beam, int low, int high);
+    // Steps of the assistant and of the automatic calibration.
+    void requestMeasurement();
+    int searchDetectionSpeed(int firstCode, int secondCode);
+    void calibrateFirstAndLastBeam(int last);
 
     // Editors.
     void detectionAssistant();

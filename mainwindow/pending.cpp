@@ -3,14 +3,6 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Detection assistant (editors/)
-void MainWindow::detectionAssistant() {}
-
-// Angle calibration (editors/)
-void MainWindow::learnOneAngle(int) {}
-void MainWindow::autoCalibration() {}
-
-
 // Main configurations and notes presets (presets/)
 void MainWindow::initMainConfigKeys() {}
 void MainWindow::updatePresetsMain() {}

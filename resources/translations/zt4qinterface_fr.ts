@@ -1416,6 +1416,188 @@ Contenu de cette nouvelle version :
         <source>Setup program cannot be executed</source>
         <translation>Le programme d&apos;installation ne peut pas être exécuté</translation>
     </message>
+    <message>
+        <source>Interact with beams n°</source>
+        <translation>Interagir avec le faisceau n°</translation>
+    </message>
+    <message>
+        <source>Interact with the beam n°</source>
+        <translation>Interagissez avec le faisceau n°</translation>
+    </message>
+    <message>
+        <source>, until it plays the corresponding note.</source>
+        <translation>, jusqu&apos;à ce qu&apos;il joue la note correspondante.</translation>
+    </message>
+    <message>
+        <source>Waiting for interaction...</source>
+        <translation>En attente d&apos;une interaction...</translation>
+    </message>
+    <message>
+        <source>Maintain the interaction until the calibration is done... - t=</source>
+        <translation>Maintenez l&apos;interaction jusqu&apos;à la fin de la calibration... - t=</translation>
+    </message>
+    <message>
+        <source>Calibration aborted</source>
+        <translation>Calibration interrompue</translation>
+    </message>
+    <message>
+        <source>Calibration done! - t=</source>
+        <translation>Calibration terminée ! - t=</translation>
+    </message>
+    <message>
+        <source>Interact with beams</source>
+        <translation>Interagir avec les faisceaux</translation>
+    </message>
+    <message>
+        <source>After clicking on &quot;OK&quot;, Interact with the first beam (wait for the note). It may take a few seconds.
+
+Before starting this calibration, please verify the number of beams projected by your laser.
+
+You have currently set the number of beams to </source>
+        <translation>Après avoir cliqué sur « OK », interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
+
+Avant de lancer cette calibration, vérifiez le nombre de faisceaux projetés par votre laser.
+
+Le nombre de faisceaux est actuellement réglé à </translation>
+    </message>
+    <message>
+        <source>Calibration has begun! Please keep interacting... - t=</source>
+        <translation>La calibration a commencé ! Continuez d&apos;interagir... - t=</translation>
+    </message>
+    <message>
+        <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam! - t=</source>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau ! - t=</translation>
+    </message>
+    <message>
+        <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam!</source>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau !</translation>
+    </message>
+    <message>
+        <source>Calibration done!</source>
+        <translation>Calibration terminée !</translation>
+    </message>
+    <message>
+        <source>Start calibration</source>
+        <translation>Démarrer la calibration</translation>
+    </message>
+    <message>
+        <source>Start your laser and place the ZT4Q at the desired position.
+The FPS value should be previously selected to match the FPS rate of your laser frame.
+
+Then click on OK.
+The calibration process may take a few seconds. It may take a bit longer when the laser is projected on uneven surfaces.
+A message will be displayed when the ZT4Q is ready for the next step.
+
+The calibration process may not work properly if parasitic lights (light spots, lamps) are present.
+
+During the process, the following parameters will be adjusted:
+- Detection threshold
+- Detection speed
+- Speed selectivity
+
+</source>
+        <translation>Allumez votre laser et placez la ZT4Q à la position souhaitée.
+La valeur FPS doit avoir été choisie au préalable pour correspondre à la fréquence d&apos;images de votre laser.
+
+Cliquez ensuite sur OK.
+La calibration peut prendre quelques secondes. Elle peut durer un peu plus lorsque le laser est projeté sur des surfaces irrégulières.
+Un message s&apos;affichera lorsque la ZT4Q sera prête pour l&apos;étape suivante.
+
+La calibration peut mal fonctionner en présence de lumières parasites (spots, lampes).
+
+Pendant la calibration, les paramètres suivants seront ajustés :
+- Seuil de détection
+- Vitesse de détection
+- Sélectivité de vitesse
+
+</translation>
+    </message>
+    <message>
+        <source>Calibration in process... Background detection level</source>
+        <translation>Calibration en cours... Niveau de détection du fond</translation>
+    </message>
+    <message>
+        <source>The background level is too high.
+
+To avoid this, reduce the power of your laser or choose an environment with a higher or darker ceiling / background.
+The background shall have a low reflectance</source>
+        <translation>Le niveau du fond est trop élevé.
+
+Pour l&apos;éviter, réduisez la puissance de votre laser ou choisissez un lieu au plafond / fond plus haut ou plus sombre.
+Le fond doit avoir une faible réflectance</translation>
+    </message>
+    <message>
+        <source>Background is high = 4095</source>
+        <translation>Fond élevé = 4095</translation>
+    </message>
+    <message>
+        <source>Background calibrated</source>
+        <translation>Fond calibré</translation>
+    </message>
+    <message>
+        <source>Background detection level = </source>
+        <translation>Niveau de détection du fond = </translation>
+    </message>
+    <message>
+        <source>
+
+After pressing OK, interact with a beam at the desired height, then wait for the end of calibration confirmation.
+
+This may take a few seconds. Do not change or remove the interaction while the calibration is running.</source>
+        <translation>
+
+Après avoir appuyé sur OK, interagissez avec un faisceau à la hauteur souhaitée, puis attendez la confirmation de fin de calibration.
+
+Cela peut prendre quelques secondes. Ne modifiez pas et ne retirez pas l&apos;interaction pendant la calibration.</translation>
+    </message>
+    <message>
+        <source>Something unexpected happened, please restart the detection calibration</source>
+        <translation>Un événement inattendu s&apos;est produit, veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>Interaction detected, calibration in process</source>
+        <translation>Interaction détectée, calibration en cours</translation>
+    </message>
+    <message>
+        <source>The calibration process is abnormally long.
+This may happen if the detection is saturated.Please restart the detection calibration</source>
+        <translation>La calibration est anormalement longue.
+Cela peut arriver si la détection est saturée. Veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>The Detection threshold is very high, try reducing the amplification, the laser power, interact at a further distance or with a darker object if possible, in order to reduce the signal detected</source>
+        <translation>Le seuil de détection est très élevé, essayez de réduire l&apos;amplification ou la puissance du laser, d&apos;interagir plus loin ou avec un objet plus sombre si possible, afin de réduire le signal détecté</translation>
+    </message>
+    <message>
+        <source>Calibration in process... Speed...</source>
+        <translation>Calibration en cours... Vitesse...</translation>
+    </message>
+    <message>
+        <source>The difference between the subject and the background is low. This may result in difficulties to detect or in false detections.
+Try to use a darker background or to set a higher distance between the subject and the background.</source>
+        <translation>La différence entre le sujet et le fond est faible. Cela peut rendre la détection difficile ou provoquer de fausses détections.
+Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entre le sujet et le fond.</translation>
+    </message>
+    <message>
+        <source>Signal Level: </source>
+        <translation>Niveau du signal : </translation>
+    </message>
+    <message>
+        <source>, BG Level: </source>
+        <translation>, niveau du fond : </translation>
+    </message>
+    <message>
+        <source>Background calibration is not correct, please restart the detection calibration</source>
+        <translation>La calibration du fond est incorrecte, veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>Autoset detection parameters</source>
+        <translation>Réglage automatique de la détection</translation>
+    </message>
+    <message>
+        <source>Detection parameters are now set</source>
+        <translation>Les paramètres de détection sont maintenant réglés</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
