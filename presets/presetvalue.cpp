@@ -9,9 +9,21 @@ namespace presetvalue {
 
 std::optional<QString> plainText(const QVariant &value)
 {
-    if (value.typeId() != QMetaType::QString)
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    // What the settings class keeps of a value written in this run, until
+    // the file changes: taken by the text it writes for it.
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return value.toString();
+    default:
         return std::nullopt;
-    return value.toString();
+    }
 }
 
 std::optional<qint64> integer(const QVariant &value)
@@ -75,9 +87,9 @@ QString fileText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1String(", "));
-    if (value.typeId() == QMetaType::QString)
+    if (plainText(value))
         return value.toString();
-    // Another type read from "@Variant(...)": its type and value.
+    // Another type, read from "@Variant(...)" and the like: its type and value.
     return QStringLiteral("@%1(%2)").arg(QLatin1String(value.typeName()), value.toString());
 }
 

@@ -7,8 +7,9 @@
 
 // Checks of the values read from a preset file, before they reach a widget or
 // the unit. A value counts only when the settings class gives it as plain
-// text (it turns "@Variant(...)" and an unquoted comma into other types) and
-// the text converts completely; each function gives no value otherwise.
+// text (it turns "@Variant(...)" and an unquoted comma into other types), or
+// as a number or bool it keeps from a write of this run, and its text
+// converts completely; each function gives no value otherwise.
 namespace presetvalue {
 
 std::optional<QString> plainText(const QVariant &value);
