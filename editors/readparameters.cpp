@@ -360,9 +360,11 @@ void MainWindow::createKeyboard(int nPort)
             [this, nPort](int note) { assignNoteToKey(nPort, note); });
 }
 
-// The notes of the beams in use, marked on the port's keyboard. A read can
-// run a nested read-out that replaces the keyboards, so the keyboard is
-// looked up only once the notes are in.
+// The notes of the beams in use, marked on the port's keyboard while the
+// guard is clear. Only a whole list is given: a note left out would move the
+// later ones to the wrong beams. A read can run a nested read-out that
+// replaces the keyboards, so the keyboard is looked up only once the notes
+// are in.
 bool MainWindow::readAssignedNotes(int nPort, int nBeams)
 {
     QList<int> notes;
@@ -372,7 +374,7 @@ bool MainWindow::readAssignedNotes(int nPort, int nBeams)
             return false;
         notes << note;
     }
-    if (keyboards[nPort])
+    if (!updatingUi && keyboards[nPort])
         keyboards[nPort]->setAssignedNotes(notes);
     return true;
 }

@@ -81,6 +81,9 @@ public:
     bool savedEnabledStates[trackedWidgetCount] = {};
     bool savedHiddenStates[trackedWidgetCount] = {};
     int beamEnableMasks[portCount] = {};
+    // Set while beamEnableMasks holds a mask the unit reported whole; a beam
+    // is toggled only on such a mask.
+    bool beamEnableMaskKnown[portCount] = {};
     int portEnableStates[portCount] = {};
     // Effect kinds last chosen: port 1 effect 1, port 1 effect 2, port 3 ..., port 4 ...
     int lastMidiModes[6] = {};
@@ -355,6 +358,8 @@ private:
     bool showOutputEnableStates(int nPort);
     bool showMidiModeValues(int nPort);
     bool showBeamEnableMask(int nPort);
+    // Reads the beam's note back; a note other than `note` shows message `failCode`.
+    void checkBeamNote(int nPort, int beam, int note, int failCode);
     void toggleOutput(int nPort, int nMode);
     void changeEffectKind(int nPort, int nEffect, int index);
     void showEffectState(int nPort, int nEffect, int enableByte);

@@ -67,15 +67,6 @@ void MainWindow::on_harpHeightEnabPushButton_clicked() {}
 void MainWindow::on_trackingEnabPushButton_clicked() {}
 void MainWindow::on_thereminEnabPushButton_clicked() {}
 
-// Beam notes, enable masks and assignment (editors/)
-void MainWindow::comboNoteSelected(int, int, int) {}
-void MainWindow::assignNoteToKey(int, int) {}
-void MainWindow::assignButtonClicked(int, int) {}
-void MainWindow::assignAllButtonClicked(int) {}
-void MainWindow::highlightAssignState() {}
-void MainWindow::enableButtonClicked(int, int) {}
-void MainWindow::toneShiftClicked(int, int) {}
-
 // Main configurations and notes presets (presets/)
 void MainWindow::on_mainManageButton_clicked() {}
 void MainWindow::updateNotesPresetList() {}

@@ -9,10 +9,12 @@
 #include <QPushButton>
 
 using readout::Bench;
+using readout::connectedBench;
+using readout::Message;
+using readout::messagesOf;
 
 namespace {
 
-using Message = QList<int>;   // status, data 1, data 2
 using Profile = QMap<int, int>;
 
 const QString onStyle = QStringLiteral(
@@ -24,27 +26,8 @@ const QString offStyle = QStringLiteral(
     "QPushButton:hover {background-color:#777;}"
     "QPushButton:pressed {border:1px inset #333;background-color:#555555;}");
 
-QList<Message> messagesOf(const QList<FakeMidiPlatform::Sent> &sent)
-{
-    QList<Message> messages;
-    for (const auto &s : sent)
-        messages << Message{s.status(), s.data1(), s.data2()};
-    return messages;
-}
-
-// A unit read into the window; its default modes: Notes on from the
-// keyboard, both effects off; variable-source flags 0x29 on every port.
-std::unique_ptr<Bench> connectedBench(const Profile &unit = {},
-                                      const QVariantMap &session = fixture::returningUser())
-{
-    auto b = std::make_unique<Bench>(session);
-    b->setParameters(unit);
-    if (!b->connect() || b->read(false) != 0)
-        return nullptr;
-    b->clearSent();
-    b->watcher.clear();
-    return b;
-}
+// The simulated unit's default modes: Notes on from the keyboard, both
+// effects off; variable-source flags 0x29 on every port.
 
 template <typename T>
 T *child(const Bench &b, const QString &name)

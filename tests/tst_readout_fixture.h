@@ -151,4 +151,28 @@ private:
     QMap<int, int> requestsOf;
 };
 
+using Message = QList<int>;   // status, data 1, data 2
+
+inline QList<Message> messagesOf(const QList<FakeMidiPlatform::Sent> &sent)
+{
+    QList<Message> messages;
+    for (const auto &s : sent)
+        messages << Message{s.status(), s.data1(), s.data2()};
+    return messages;
+}
+
+// A unit with these parameters read into the window, with nothing sent and
+// nothing shown so far; null when the read-out failed.
+inline std::unique_ptr<Bench> connectedBench(const QMap<int, int> &unit = {},
+                                             const QVariantMap &session = fixture::returningUser())
+{
+    auto b = std::make_unique<Bench>(session);
+    b->setParameters(unit);
+    if (!b->connect() || b->read(false) != 0)
+        return nullptr;
+    b->clearSent();
+    b->watcher.clear();
+    return b;
+}
+
 } // namespace readout

@@ -1188,6 +1188,18 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
         <source>Ready</source>
         <translation>Prêt</translation>
     </message>
+    <message>
+        <source>Beam To Assign ?</source>
+        <translation>Faisceau à assigner ?</translation>
+    </message>
+    <message>
+        <source>Enter the index of the beam to which you want to assign this note (%1).
+
+~ Beam to assign? (From 1 to %2)</source>
+        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
+
+~ Faisceau à assigner ? (De 1 à %2)</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
