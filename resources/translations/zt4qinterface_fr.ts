@@ -1200,6 +1200,46 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
 
 ~ Faisceau à assigner ? (De 1 à %2)</translation>
     </message>
+    <message>
+        <source>[Select Main Config]</source>
+        <translation>[Choisir une config principale]</translation>
+    </message>
+    <message>
+        <source>===== Main Preset </source>
+        <translation>===== Preset principal </translation>
+    </message>
+    <message>
+        <source> saved =====</source>
+        <translation> enregistré =====</translation>
+    </message>
+    <message>
+        <source>Cannot open CONFIG_</source>
+        <translation>Impossible d&apos;ouvrir CONFIG_</translation>
+    </message>
+    <message>
+        <source> loaded =====</source>
+        <translation> chargé =====</translation>
+    </message>
+    <message>
+        <source>Cannot read </source>
+        <translation>Impossible de lire </translation>
+    </message>
+    <message>
+        <source>
+The file is left unchanged.</source>
+        <translation>
+Le fichier reste inchangé.</translation>
+    </message>
+    <message>
+        <source>Cannot write </source>
+        <translation>Impossible d&apos;écrire </translation>
+    </message>
+    <message>
+        <source>
+The change is not saved.</source>
+        <translation>
+La modification n&apos;est pas enregistrée.</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
@@ -1370,6 +1410,64 @@ Code d&apos;erreur : </translation>
     <message>
         <source>B</source>
         <translation>Si</translation>
+    </message>
+</context>
+<context>
+    <name>SaveMainDialog</name>
+    <message>
+        <source>Save Main Configuration as...</source>
+        <comment>Save Main Configuration as...</comment>
+        <translation>Enregistrer la configuration principale sous...</translation>
+    </message>
+    <message>
+        <source>Custom Label (optional)</source>
+        <translation>Nom (facultatif)</translation>
+    </message>
+    <message>
+        <source>Save Main Config</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save Destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Include Detection settings</source>
+        <translation>Inclure la détection</translation>
+    </message>
+    <message>
+        <source>Include Angles + N Beams</source>
+        <translation>Inclure angles + nb faisceaux</translation>
+    </message>
+    <message>
+        <source>Include Notes and MIDI Effects</source>
+        <translation>Inclure notes et effets MIDI</translation>
+    </message>
+    <message>
+        <source>Include Height settings</source>
+        <translation>Inclure la hauteur</translation>
+    </message>
+    <message>
+        <source>Include Vars X settings</source>
+        <translation>Inclure les variables X</translation>
+    </message>
+    <message>
+        <source>Configuration already exists</source>
+        <translation>Configuration existante</translation>
+    </message>
+    <message>
+        <source>Configuration </source>
+        <translation>La configuration </translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> existe déjà.
+Voulez-vous la remplacer ?</translation>
     </message>
 </context>
 <context>
