@@ -186,6 +186,15 @@ public:
     int flashZtfFile(FILE *file);
     int flashZt4qFile(FILE *file);
     void showFlashProgress(int done, int max);
+    // The controls that start a flash or leave the updater mode.
+    struct UpdaterControls {
+        bool flashButton, loadAction, exitButton, updaterAction;
+    };
+    UpdaterControls updaterControls() const;
+    void setUpdaterControls(const UpdaterControls &enabled);
+    // A flash or the automatic update is under way: the window stays open
+    // and no second run or exit starts.
+    bool firmwareRunInProgress() const;
 
 signals:
     void oneAngleCalibrated(int beamIndex);
@@ -380,4 +389,13 @@ private:
     void restoreSession();
     void saveSession();
     void chooseLanguage(const QString &language);
+
+    // Firmware updater (update/).
+    int flashFirmware(FILE *file, bool legacy);
+    int flashPage(const char *data, int page, bool legacy);
+    QString readUniqueId();
+    bool flashRunning = false;
+    bool automaticUpdateRunning = false;
+    // The bootloader's major version read on entering the mode.
+    int updaterBootloaderMajor = -1;
 };

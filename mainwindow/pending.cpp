@@ -3,25 +3,10 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Detection settings and assistant (editors/)
-void MainWindow::on_FPSspinBox_editingFinished() {}
-void MainWindow::on_detLevelspinBox_editingFinished() {}
-void MainWindow::on_minTimeSpinBox_editingFinished() {}
-void MainWindow::on_maxTimeSpinBox_editingFinished() {}
-void MainWindow::on_releaseSpinBox_editingFinished() {}
-void MainWindow::on_FPSSlider_valueChanged(int) {}
-void MainWindow::on_detLevelSlider_valueChanged(int) {}
-void MainWindow::on_minTimeSlider_valueChanged(int) {}
-void MainWindow::on_maxTimeSlider_valueChanged(int) {}
-void MainWindow::on_releaseSlider_valueChanged(int) {}
-void MainWindow::on_hardAmpComboBox_currentIndexChanged(int) {}
+// Detection assistant (editors/)
 void MainWindow::detectionAssistant() {}
 
-// Beams, angles and calibration (editors/)
-void MainWindow::multiAngleSpinBox_editing(int) {}
-void MainWindow::on_enableAngFilterCheckBox_toggled(bool) {}
-void MainWindow::on_accuracySpinBox_editingFinished() {}
-void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int) {}
+// Angle calibration (editors/)
 void MainWindow::learnOneAngle(int) {}
 void MainWindow::autoCalibration() {}
 
@@ -61,12 +46,6 @@ void MainWindow::on_activSubEffect32CheckBox_toggled(bool) {}
 void MainWindow::on_activSubEffect41CheckBox_toggled(bool) {}
 void MainWindow::on_activSubEffect42CheckBox_toggled(bool) {}
 
-// Quick modes (editors/)
-void MainWindow::on_harpEnabPushButton_clicked() {}
-void MainWindow::on_harpHeightEnabPushButton_clicked() {}
-void MainWindow::on_trackingEnabPushButton_clicked() {}
-void MainWindow::on_thereminEnabPushButton_clicked() {}
-
 // Main configurations and notes presets (presets/)
 void MainWindow::on_mainManageButton_clicked() {}
 void MainWindow::updateNotesPresetList() {}
@@ -90,9 +69,5 @@ void MainWindow::on_defaultMappingPushButton_clicked() {}
 
 // Software and firmware update (update/)
 bool MainWindow::checkForUpdates() { return false; }
-bool MainWindow::enterUpdaterMode() { return false; }
-void MainWindow::exitUpdaterMode() {}
-bool MainWindow::updateFirmware(const QString &) { return false; }
+bool MainWindow::downloadFirmware() { return false; }
 void MainWindow::updateProgressDial(qint64, qint64) {}
-void MainWindow::on_flashProgButton_clicked() {}
-void MainWindow::on_exitUpdaterButton_clicked() {}
