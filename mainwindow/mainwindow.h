@@ -50,7 +50,27 @@ public:
     QDoubleSpinBox *angleSpinBoxes[beamCount] = {};
     double sentAngles[beamCount] = {-10000.0};
     QString mainConfigKeys[156];
-    int spinValueCache[14] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Cells of spinValueCache: the value last sent from a spin box that sends
+    // only what changed (-1 before the first), or last read from the unit.
+    // The glide stabilisation cell only carries the read-out's value.
+    enum SpinCell : int {
+        glideStabCell,
+        minPosXCell,
+        maxPosXCell,
+        minWidthXCell,
+        maxWidthXCell,
+        minGlideXCell,
+        maxGlideXCell,
+        subPosXCell,
+        subWidthXCell,
+        subGlideXCell,
+        minHeightCell,
+        centerHeightCell,
+        maxHeightCell,
+        subHeightCell,
+        spinCellCount
+    };
+    int spinValueCache[spinCellCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // mappingRows (the row table of the mapping subsystem) joins these.
     MapSpinBox *mappingSpins[mappingRowCount][3] = {};
     QPushButton *mappingLearnButtons[mappingRowCount] = {};

@@ -10,41 +10,6 @@ void MainWindow::detectionAssistant() {}
 void MainWindow::learnOneAngle(int) {}
 void MainWindow::autoCalibration() {}
 
-// Height and X-axis effects (editors/)
-void MainWindow::on_smoothZSpinBox_editingFinished() {}
-void MainWindow::on_filterZSpinBox_editingFinished() {}
-void MainWindow::on_ampZSpinBox_editingFinished() {}
-void MainWindow::on_stabZSpinBox_editingFinished() {}
-void MainWindow::on_smoothZSlider_valueChanged(int) {}
-void MainWindow::on_filterZSlider_valueChanged(int) {}
-void MainWindow::on_ampZSlider_valueChanged(int) {}
-void MainWindow::on_stabZSlider_valueChanged(int) {}
-void MainWindow::on_modulationZComboBox_currentIndexChanged(int) {}
-void MainWindow::on_invertZCheckBox_toggled(bool) {}
-void MainWindow::on_minHeightSpinBox_editingFinished() {}
-void MainWindow::on_centerHeightSpinBox_editingFinished() {}
-void MainWindow::on_maxHeightSpinBox_editingFinished() {}
-void MainWindow::on_subHeightSpinBox_editingFinished() {}
-void MainWindow::on_minPosXSpinBox_editingFinished() {}
-void MainWindow::on_maxPosXSpinBox_editingFinished() {}
-void MainWindow::on_minWidthXSpinBox_editingFinished() {}
-void MainWindow::on_maxWidthXSpinBox_editingFinished() {}
-void MainWindow::on_minGlideXSpinBox_editingFinished() {}
-void MainWindow::on_maxGlideXSpinBox_editingFinished() {}
-void MainWindow::on_subPosXSpinBox_editingFinished() {}
-void MainWindow::on_subWidthXSpinBox_editingFinished() {}
-void MainWindow::on_subGlideXSpinBox_editingFinished() {}
-void MainWindow::on_stabGlideSpinBox_editingFinished() {}
-void MainWindow::on_stabGlideSlider_valueChanged(int) {}
-void MainWindow::on_invertPosXCheckBox_toggled(bool) {}
-void MainWindow::on_invertWidthXCheckBox_toggled(bool) {}
-void MainWindow::on_invertGlideXCheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect11CheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect12CheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect31CheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect32CheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect41CheckBox_toggled(bool) {}
-void MainWindow::on_activSubEffect42CheckBox_toggled(bool) {}
 
 // Main configurations and notes presets (presets/)
 void MainWindow::on_mainManageButton_clicked() {}

@@ -363,7 +363,8 @@ void TestReadParameters::membersFromUnit()
     QVERIFY(b.connect());
     QCOMPARE(b.read(false), 0);
     MainWindow *w = b.window.get();
-    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, -1, -1, -1, 12, 70, 100, -1};
+    // Every cell holds what the unit reported, the substitutes' too.
+    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, 11, 22, 33, 12, 70, 100, 44};
     for (int k = 0; k < 14; ++k)
         QCOMPARE(w->spinValueCache[k], cache[k]);
     QCOMPARE(w->sentAngles[0], 0.0);
@@ -445,7 +446,9 @@ void TestReadParameters::detectionWrittenBack()
 
     QList<Message> detection;
     for (const Message &m : readout::messagesOf(b.writes())) {
-        if ((m[0] == 0xB0 && m[1] >= 15 && m[1] <= 24) || (m[0] == 0xB1 && m[1] == 32))
+        // (0xB0, 23) is the glide stabilisation of the X-axis effects.
+        const bool detectionSetting = m[0] == 0xB0 && m[1] >= 15 && m[1] <= 24 && m[1] != 23;
+        if (detectionSetting || (m[0] == 0xB1 && m[1] == 32))
             detection << m;
     }
     QCOMPARE(detection, writes);

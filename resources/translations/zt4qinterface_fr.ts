@@ -1386,6 +1386,10 @@ Vérifiez que les ports du ZT4Q sont disponibles.
         <source>Cannot connect to YV Firmware Updater</source>
         <translation>Impossible de se connecter au YV Firmware Updater</translation>
     </message>
+    <message>
+        <source>No Feedback received / Select MIDI Input.</source>
+        <translation>Aucun retour reçu / Sélectionnez l&apos;entrée MIDI.</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
