@@ -33,6 +33,3 @@ void MainWindow::on_saveMappingPushButton_clicked() {}
 void MainWindow::on_defaultMappingPushButton_clicked() {}
 
 // Software and firmware update (update/)
-bool MainWindow::checkForUpdates() { return false; }
-bool MainWindow::downloadFirmware() { return false; }
-void MainWindow::updateProgressDial(qint64, qint64) {}
