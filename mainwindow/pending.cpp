@@ -4,11 +4,6 @@
 #include "mainwindow/mainwindow.h"
 
 // Main configurations and notes presets (presets/)
-void MainWindow::initMainConfigKeys() {}
-void MainWindow::updatePresetsMain() {}
-void MainWindow::savePresetMain(int, QString, bool, bool, bool, bool, bool) {}
-void MainWindow::on_mainConfigComboBox_currentIndexChanged(int) {}
-void MainWindow::on_mainSaveAsButton_clicked() {}
 void MainWindow::on_mainManageButton_clicked() {}
 void MainWindow::updateNotesPresetList() {}
 void MainWindow::notesPresetComboChanged(int, int) {}

@@ -1189,6 +1189,58 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
         <translation>Prêt</translation>
     </message>
     <message>
+        <source>Beam To Assign ?</source>
+        <translation>Faisceau à assigner ?</translation>
+    </message>
+    <message>
+        <source>Enter the index of the beam to which you want to assign this note (%1).
+
+~ Beam to assign? (From 1 to %2)</source>
+        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
+
+~ Faisceau à assigner ? (De 1 à %2)</translation>
+    </message>
+    <message>
+        <source>[Select Main Config]</source>
+        <translation>[Choisir une config principale]</translation>
+    </message>
+    <message>
+        <source>===== Main Preset </source>
+        <translation>===== Preset principal </translation>
+    </message>
+    <message>
+        <source> saved =====</source>
+        <translation> enregistré =====</translation>
+    </message>
+    <message>
+        <source>Cannot open CONFIG_</source>
+        <translation>Impossible d&apos;ouvrir CONFIG_</translation>
+    </message>
+    <message>
+        <source> loaded =====</source>
+        <translation> chargé =====</translation>
+    </message>
+    <message>
+        <source>Cannot read </source>
+        <translation>Impossible de lire </translation>
+    </message>
+    <message>
+        <source>
+The file is left unchanged.</source>
+        <translation>
+Le fichier reste inchangé.</translation>
+    </message>
+    <message>
+        <source>Cannot write </source>
+        <translation>Impossible d&apos;écrire </translation>
+    </message>
+    <message>
+        <source>
+The change is not saved.</source>
+        <translation>
+La modification n&apos;est pas enregistrée.</translation>
+    </message>
+    <message>
         <source>Firmware update in progress: please wait until it ends</source>
         <translation>Mise à jour du firmware en cours : veuillez attendre qu&apos;elle se termine</translation>
     </message>
@@ -1329,18 +1381,6 @@ Vérifiez que les ports du ZT4Q sont disponibles.
 - Fermez cette interface et débranchez le ZT4Q.
 - Puis appuyez sur le bouton start du ZT4Q tout en branchant l&apos;USB. Cela force le ZT4Q à démarrer en mode Firmware Updater.
 - Chargez à nouveau votre fichier firmware.</translation>
-    </message>
-    <message>
-        <source>Beam To Assign ?</source>
-        <translation>Faisceau à assigner ?</translation>
-    </message>
-    <message>
-        <source>Enter the index of the beam to which you want to assign this note (%1).
-
-~ Beam to assign? (From 1 to %2)</source>
-        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
-
-~ Faisceau à assigner ? (De 1 à %2)</translation>
     </message>
     <message>
         <source>Cannot connect to YV Firmware Updater</source>
@@ -1768,6 +1808,64 @@ Code d&apos;erreur : </translation>
     <message>
         <source>B</source>
         <translation>Si</translation>
+    </message>
+</context>
+<context>
+    <name>SaveMainDialog</name>
+    <message>
+        <source>Save Main Configuration as...</source>
+        <comment>Save Main Configuration as...</comment>
+        <translation>Enregistrer la configuration principale sous...</translation>
+    </message>
+    <message>
+        <source>Custom Label (optional)</source>
+        <translation>Nom (facultatif)</translation>
+    </message>
+    <message>
+        <source>Save Main Config</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save Destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Include Detection settings</source>
+        <translation>Inclure la détection</translation>
+    </message>
+    <message>
+        <source>Include Angles + N Beams</source>
+        <translation>Inclure angles + nb faisceaux</translation>
+    </message>
+    <message>
+        <source>Include Notes and MIDI Effects</source>
+        <translation>Inclure notes et effets MIDI</translation>
+    </message>
+    <message>
+        <source>Include Height settings</source>
+        <translation>Inclure la hauteur</translation>
+    </message>
+    <message>
+        <source>Include Vars X settings</source>
+        <translation>Inclure les variables X</translation>
+    </message>
+    <message>
+        <source>Configuration already exists</source>
+        <translation>Configuration existante</translation>
+    </message>
+    <message>
+        <source>Configuration </source>
+        <translation>La configuration </translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> existe déjà.
+Voulez-vous la remplacer ?</translation>
     </message>
 </context>
 <context>
