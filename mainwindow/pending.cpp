@@ -67,14 +67,6 @@ void MainWindow::on_harpHeightEnabPushButton_clicked() {}
 void MainWindow::on_trackingEnabPushButton_clicked() {}
 void MainWindow::on_thereminEnabPushButton_clicked() {}
 
-// Main configurations and notes presets (presets/)
-void MainWindow::on_mainManageButton_clicked() {}
-void MainWindow::updateNotesPresetList() {}
-void MainWindow::notesPresetComboChanged(int, int) {}
-void MainWindow::notePresetClicked(int, int) {}
-void MainWindow::saveNotesDialogClicked(int) {}
-void MainWindow::manageNotesDialogClicked(int) {}
-
 // Remote-control mapping (mapping/)
 void MainWindow::buildMappingTable(bool) {}
 void MainWindow::saveMappingToSession(int) {}
