@@ -1277,7 +1277,7 @@ La modification n&apos;est pas enregistrée.</translation>
     </message>
     <message>
         <source>Configuration (A)</source>
-        <translation>Configuration (A)</translation>
+        <translation>Config (A)</translation>
     </message>
     <message>
         <source>Copy (A) to (B) &gt;&gt;</source>
@@ -1285,7 +1285,7 @@ La modification n&apos;est pas enregistrée.</translation>
     </message>
     <message>
         <source>Remove configuration (A)</source>
-        <translation>Supprimer la configuration (A)</translation>
+        <translation>Supprimer la config (A)</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1372,11 +1372,11 @@ Cette configuration n&apos;existe pas.</translation>
     </message>
     <message>
         <source>Remove configuration (A)</source>
-        <translation>Supprimer la configuration (A)</translation>
+        <translation>Supprimer la config (A)</translation>
     </message>
     <message>
         <source>Configuration (A)</source>
-        <translation>Configuration (A)</translation>
+        <translation>Config (A)</translation>
     </message>
     <message>
         <source>Conf (B)</source>
