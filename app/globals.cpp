@@ -19,6 +19,7 @@ bool restartRequested = false;
 bool forTests = false;
 std::atomic<int> mappingLearnRow{-1};
 std::atomic<bool> stopCalibrationRequested{false};
+bool thresholdWriteActive = false;
 
 int lastCommIndex = -1;
 unsigned char lastCommStatus = 0;

@@ -39,6 +39,9 @@ extern bool forTests;
 extern std::atomic<int> mappingLearnRow;
 // Ends every wait of a running calibration.
 extern std::atomic<bool> stopCalibrationRequested;
+// Set while the threshold is written and read back, so that showing the
+// value read does not write it once more.
+extern bool thresholdWriteActive;
 
 // The latest normal-mode parameter read, printed in every message's log line.
 extern int lastCommIndex;

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "editors/encodings.h"
+#include "editors/heightencodings.h"
 #include "editors/keyboard.h"
 #include "editors/slidervalue.h"
 #include "update/websettings.h"
@@ -14,7 +15,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr int minimumFirmware = 803;
@@ -45,11 +45,6 @@ bool readInto(int index, int *value)
 {
     *value = comZt4q.readParameter(index);
     return *value >= 0;
-}
-
-int smoothingShown(int raw)
-{
-    return int(40 - std::pow(raw, 0.7692307692307692) + 1);
 }
 
 // Every parameter that the fill pass shows, in the order of the check.
@@ -270,14 +265,14 @@ bool MainWindow::fillFromDevice(int portPairs)
     for (int k = 0; k < 7; ++k) {
         if (!readInto(xIndices[k], &v))
             return false;
-        spinValueCache[k] = v;
+        spinValueCache[glideStabCell + k] = v;
     }
-    showSliderValue(ui->stabGlideSlider, ui->stabGlideSpinBox, spinValueCache[0]);
+    showSliderValue(ui->stabGlideSlider, ui->stabGlideSpinBox, spinValueCache[glideStabCell]);
     QSpinBox *const xSpinBoxes[6] = {ui->minPosXSpinBox,   ui->maxPosXSpinBox,
                                      ui->minWidthXSpinBox, ui->maxWidthXSpinBox,
                                      ui->minGlideXSpinBox, ui->maxGlideXSpinBox};
     for (int k = 0; k < 6; ++k)
-        xSpinBoxes[k]->setValue(spinValueCache[k + 1]);
+        xSpinBoxes[k]->setValue(spinValueCache[minPosXCell + k]);
 
     if (!readInto(15, &v))
         return false;
@@ -297,17 +292,17 @@ bool MainWindow::fillFromDevice(int portPairs)
     showSliderValue(ui->stabZSlider, ui->stabZSpinBox, v);
     if (!readInto(18, &v))
         return false;
-    showSliderValue(ui->ampZSlider, ui->ampZSpinBox, 40 - v);
+    showSliderValue(ui->ampZSlider, ui->ampZSpinBox, amplitudeShown(v));
     if (!readInto(20, &v))
         return false;
     showSliderValue(ui->filterZSlider, ui->filterZSpinBox, v);
     if (!readInto(21, &v))
         return false;
-    spinValueCache[10] = v;
+    spinValueCache[minHeightCell] = v;
     ui->minHeightSpinBox->setValue(v);
     if (!readInto(22, &v))
         return false;
-    spinValueCache[12] = v;
+    spinValueCache[maxHeightCell] = v;
     ui->maxHeightSpinBox->setValue(v);
 
     // The unit's musical ports: Port 1 always, Port 3 from three pairs on,
@@ -395,7 +390,7 @@ bool MainWindow::readVersionDependentTail(bool *failed)
         } else {
             ui->centerHeightSpinBox->show();
             if (readInto(23, &v)) {
-                spinValueCache[11] = v;
+                spinValueCache[centerHeightCell] = v;
                 ui->centerHeightSpinBox->setValue(v);
             } else {
                 *failed = true;
@@ -408,20 +403,25 @@ bool MainWindow::readVersionDependentTail(bool *failed)
     ui->smoothZSpinBox->setRange(1, 40);
     ui->smoothZSlider->setRange(1, 40);
     if (readInto(19, &v))
-        showSliderValue(ui->smoothZSlider, ui->smoothZSpinBox, smoothingShown(v));
+        showSliderValue(ui->smoothZSlider, ui->smoothZSpinBox,
+                        smoothingShown(v, smoothingScale(major, minor)));
     else
         *failed = true;
     for (int index = 80; index <= 84; ++index) {
         if (comZt4q.readParameter(index) < 0)
             return false;
     }
+    // The cells follow the unit as the minimum and maximum cells do, so that
+    // an edit back to a value the unit no longer holds is sent.
     QSpinBox *const substitutes[4] = {ui->subPosXSpinBox, ui->subWidthXSpinBox,
                                       ui->subGlideXSpinBox, ui->subHeightSpinBox};
+    const int substituteCells[4] = {subPosXCell, subWidthXCell, subGlideXCell, subHeightCell};
     for (int k = 0; k < 4; ++k) {
         if (!readInto(80 + k, &v)) {
             *failed = true;
             return true;
         }
+        spinValueCache[substituteCells[k]] = v;
         substitutes[k]->setValue(v);
     }
     QCheckBox *const effectBoxes[6] = {

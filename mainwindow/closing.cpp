@@ -26,6 +26,12 @@ void waitWhileBusy(const ComHw &com)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing the ports inside a page check would leave the unit half flashed.
+    if (firmwareRunInProgress()) {
+        event->ignore();
+        ui->statusBar->showMessage(tr("Firmware update in progress: please wait until it ends"));
+        return;
+    }
     // From here on nothing refreshes, connects or retries.
     windowClosing = true;
     qDebug() << "Request for exiting";

@@ -51,7 +51,27 @@ public:
     QDoubleSpinBox *angleSpinBoxes[beamCount] = {};
     double sentAngles[beamCount] = {-10000.0};
     QString mainConfigKeys[156];
-    int spinValueCache[14] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Cells of spinValueCache: the value last sent from a spin box that sends
+    // only what changed (-1 before the first), or last read from the unit.
+    // The glide stabilisation cell only carries the read-out's value.
+    enum SpinCell : int {
+        glideStabCell,
+        minPosXCell,
+        maxPosXCell,
+        minWidthXCell,
+        maxWidthXCell,
+        minGlideXCell,
+        maxGlideXCell,
+        subPosXCell,
+        subWidthXCell,
+        subGlideXCell,
+        minHeightCell,
+        centerHeightCell,
+        maxHeightCell,
+        subHeightCell,
+        spinCellCount
+    };
+    int spinValueCache[spinCellCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // mappingRows (the row table of the mapping subsystem) joins these.
     MapSpinBox *mappingSpins[mappingRowCount][3] = {};
     QPushButton *mappingLearnButtons[mappingRowCount] = {};
@@ -187,6 +207,15 @@ public:
     int flashZtfFile(FILE *file);
     int flashZt4qFile(FILE *file);
     void showFlashProgress(int done, int max);
+    // The controls that start a flash or leave the updater mode.
+    struct UpdaterControls {
+        bool flashButton, loadAction, exitButton, updaterAction;
+    };
+    UpdaterControls updaterControls() const;
+    void setUpdaterControls(const UpdaterControls &enabled);
+    // A flash or the automatic update is under way: the window stays open
+    // and no second run or exit starts.
+    bool firmwareRunInProgress() const;
 
 signals:
     void oneAngleCalibrated(int beamIndex);
@@ -386,4 +415,13 @@ private:
     void restoreSession();
     void saveSession();
     void chooseLanguage(const QString &language);
+
+    // Firmware updater (update/).
+    int flashFirmware(FILE *file, bool legacy);
+    int flashPage(const char *data, int page, bool legacy);
+    QString readUniqueId();
+    bool flashRunning = false;
+    bool automaticUpdateRunning = false;
+    // The bootloader's major version read on entering the mode.
+    int updaterBootloaderMajor = -1;
 };

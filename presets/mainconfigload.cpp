@@ -259,7 +259,8 @@ void MainWindow::loadPresetMain(int n)
         }
         load.updateKeyboard(p);
     }
-    if (!load.key(beamCountPosition))
+    // A unit lost in the last key's slot has been reported there as well.
+    if (!load.key(beamCountPosition) || !comZt4q.isConnected())
         return;
     settings.endGroup();
     ui->statusBar->showMessage(tr("===== Main Preset ") + QString::number(n)

@@ -114,7 +114,19 @@ int main(int argc, char *argv[])
         QStringLiteral("Time in ms until the ports come back after a restart or a change of mode "
                        "(default 1000)."),
         QStringLiteral("ms"), QStringLiteral("1000"));
-    parser.addOptions({apiOption, traceOption, updaterOption, delayOption, backOption});
+    const QCommandLineOption bootloaderOption(
+        QStringLiteral("bootloader"),
+        QStringLiteral("Bootloader version M.m of the firmware updater (default 2.3; a major of "
+                       "1 or below is a legacy bootloader), or silent: a legacy bootloader that "
+                       "answers no read."),
+        QStringLiteral("M.m|silent"), QStringLiteral("2.3"));
+    const QCommandLineOption imageOption(
+        QStringLiteral("image"),
+        QStringLiteral("Write the flashed image (the committed pages in order) to <file> at each "
+                       "acknowledged end of transfer."),
+        QStringLiteral("file"));
+    parser.addOptions({apiOption, traceOption, updaterOption, delayOption, backOption,
+                       bootloaderOption, imageOption});
     parser.process(app);
 
     const QString apiName = parser.isSet(apiOption)
@@ -125,7 +137,15 @@ int main(int argc, char *argv[])
     bool delayOk = false, backOk = false;
     const int answerDelay = parser.value(delayOption).toInt(&delayOk);
     const int portsBack = parser.value(backOption).toInt(&backOk);
-    if (!apiOk || !delayOk || !backOk || answerDelay < 0 || portsBack < 0) {
+    const QString bootloader = parser.value(bootloaderOption);
+    const bool silent = bootloader == QLatin1String("silent");
+    const QStringList version = bootloader.split(QLatin1Char('.'));
+    bool majorOk = silent, minorOk = silent;
+    const int major = silent ? 1 : version.value(0).toInt(&majorOk);
+    const int minor = silent ? 0 : version.value(1).toInt(&minorOk);
+    const bool versionOk = majorOk && minorOk && version.size() == (silent ? 1 : 2)
+                           && major >= 0 && major < 128 && minor >= 0 && minor < 128;
+    if (!apiOk || !delayOk || !backOk || !versionOk || answerDelay < 0 || portsBack < 0) {
         std::fprintf(stderr, "zt4q-sim: invalid option value (see --help)\n");
         return 2;
     }
@@ -133,6 +153,8 @@ int main(int argc, char *argv[])
     SimulatedUnit unit(parser.isSet(updaterOption) ? SimMode::Updater : SimMode::Normal);
     unit.setAnswerDelayMs(answerDelay);
     unit.setPortsBackAfterMs(portsBack);
+    unit.setBootloaderVersion(major, minor);
+    unit.setBootloaderSilent(silent);
     SimHost host(&unit, api);
 
     QString error;
@@ -140,6 +162,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "zt4q-sim: cannot write the trace: %s\n", qPrintable(error));
         return 1;
     }
+    if (parser.isSet(imageOption))
+        host.setImageFile(parser.value(imageOption));
     if (!quitOnSignals(&app)) {
         std::fprintf(stderr, "zt4q-sim: cannot watch for signals\n");
         return 1;

@@ -22,6 +22,11 @@ SimFault SimFault::errorReport(quint8 a, quint8 b)
     return SimFault(Kind::ErrorReport, {0xB6, a, b, 0});
 }
 
+SimFault SimFault::corruptedByte()
+{
+    return SimFault(Kind::CorruptedByte, {});
+}
+
 QList<SimMessage> SimFault::apply(const SimMessage &answer) const
 {
     switch (kind_) {
@@ -34,6 +39,8 @@ QList<SimMessage> SimFault::apply(const SimMessage &answer) const
         late.delayMs = message_.delayMs;
         return {late};
     }
+    case Kind::CorruptedByte:
+        return {answer};
     case Kind::ErrorReport: {
         SimMessage report = message_;
         report.delayMs = answer.delayMs;

@@ -10,7 +10,7 @@
 class SimFault
 {
 public:
-    enum class Kind { Silence, WrongAnswer, Delay, ErrorReport };
+    enum class Kind { Silence, WrongAnswer, Delay, ErrorReport, CorruptedByte };
 
     // No answer at all.
     static SimFault silence();
@@ -20,6 +20,9 @@ public:
     static SimFault delay(int ms);
     // The error report (0xB6, a, b) instead of the answer, with the answer's delay.
     static SimFault errorReport(quint8 a, quint8 b);
+    // A page check only: a data byte of the page arrived damaged, so the
+    // unit drops the page and reports it; other requests answer as usual.
+    static SimFault corruptedByte();
 
     Kind kind() const { return kind_; }
     SimMessage message() const { return message_; }

@@ -99,7 +99,10 @@ void SimHost::incoming(double, std::vector<unsigned char> *message, void *host)
 void SimHost::receive(quint8 status, quint8 data1, quint8 data2)
 {
     writeTrace("recv", status, data1, data2);
+    const int ends = unit_->bootloader().acknowledgedEnds();
     sendLater(unit_->receive(status, data1, data2));
+    if (unit_->bootloader().acknowledgedEnds() != ends)
+        writeImage();
     int backAfterMs = 0;
     if (unit_->takePortsReset(&backAfterMs)) {
         closePorts();
@@ -173,6 +176,17 @@ bool SimHost::execute(const QString &command, QString *reply, QString *error)
         return false;
     }
     return true;
+}
+
+void SimHost::writeImage()
+{
+    if (imagePath_.isEmpty())
+        return;
+    QFile file(imagePath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(unit_->bootloader().image()) != unit_->bootloader().image().size()
+        || !file.flush())
+        qWarning("zt4q-sim: cannot write the image to %s", qPrintable(imagePath_));
 }
 
 void SimHost::writeTrace(const char *direction, quint8 status, quint8 data1, quint8 data2)

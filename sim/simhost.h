@@ -26,6 +26,8 @@ public:
     ~SimHost() override;
 
     bool openTrace(const QString &path, QString *error);
+    // The updater's image goes to this file at each acknowledged end of transfer.
+    void setImageFile(const QString &path) { imagePath_ = path; }
     bool openPorts(QString *error);
     // One operator command (see zt4q-sim --help); false with *error when unknown.
     bool execute(const QString &command, QString *reply, QString *error);
@@ -41,6 +43,7 @@ private:
     void send(const SimMessage &message);
     void closePorts();
     void writeTrace(const char *direction, quint8 status, quint8 data1, quint8 data2);
+    void writeImage();
 
     SimulatedUnit *unit_;
     int api_;
@@ -51,6 +54,7 @@ private:
     quint64 generation_ = 0;
     QElapsedTimer clock_;
     QFile trace_;
+    QString imagePath_;
 };
 
 #endif // SIMHOST_H

@@ -216,6 +216,18 @@ void SimulatedUnit::setStoreHook(int index, std::function<int(int written)> hook
         storeHooks_.remove(index);
 }
 
+void SimulatedUnit::setBootloaderVersion(int major, int minor)
+{
+    setBootloaderParameter(firmwareMajor, major);
+    setBootloaderParameter(firmwareMinor, minor);
+}
+
+void SimulatedUnit::setFirmwareAfterFlash(int major, int minor)
+{
+    firmwareAfterFlash_[0] = major;
+    firmwareAfterFlash_[1] = minor;
+}
+
 QList<SimMessage> SimulatedUnit::pressButton(bool start)
 {
     if (mode_ != SimMode::Normal)
@@ -265,6 +277,8 @@ QList<SimMessage> SimulatedUnit::receiveNormal(quint8 status, quint8 data1, quin
         command(data1);
     } else if (status == 0xC4 && data1 == 126) {
         switchMode();
+    } else if (status == 0xC4 && data1 == 127) {
+        enterUpdater(true);
     } else if (status == 0xC7 && data1 == 88) {
         // Defaults for the settings; the detection state and the identity stay.
         const Table defaults = defaultTable();
@@ -324,61 +338,44 @@ void SimulatedUnit::restart()
 void SimulatedUnit::switchMode()
 {
     if (mode_ == SimMode::Normal) {
-        mode_ = SimMode::Updater;
-        updaterMessages_.clear();
-        pageBuffer_.clear();
-        pages_.clear();
-        lastPageComplete_ = false;
-        transferEnded_ = false;
-        portsReset_ = true;
-    } else {
-        mode_ = SimMode::Normal;
-        restart();
+        enterUpdater(false);
+        return;
     }
+    mode_ = SimMode::Normal;
+    if (bootloaderState_.acknowledgedEnds() > 0 && firmwareAfterFlash_[0] >= 0) {
+        flash_[firmwareMajor] = quint8(firmwareAfterFlash_[0] & 0x7F);
+        flash_[firmwareMinor] = quint8(firmwareAfterFlash_[1] & 0x7F);
+    }
+    restart();
+}
+
+void SimulatedUnit::enterUpdater(bool legacyUpdater)
+{
+    // Both updaters offer the same port names.
+    mode_ = SimMode::Updater;
+    legacyUpdater_ = legacyUpdater;
+    updaterMessages_.clear();
+    bootloaderState_.reset();
+    portsReset_ = true;
 }
 
 QList<SimMessage> SimulatedUnit::receiveUpdater(quint8 status, quint8 data1, quint8 data2)
 {
     updaterMessages_.append({status, data1, data2, 0});
-    switch (status) {
-    case 0xB7:
-        if (data1 == 127 || data1 == 126)
+    if (status == 0xB7) {
+        // The legacy updater answers no read either.
+        if ((data1 == 127 || data1 == 126) && !bootloaderSilent_ && !legacyUpdater_)
             return readAnswer(bootloader_, data1, data2);
-        break;
-    case 0xB0: // one byte of the page, as two nibbles
-        pageBuffer_.append(char(((data1 & 0x0F) << 4) | (data2 & 0x0F)));
-        break;
-    case 0xB1: { // page end (127 - page, page)
-        const int page = data2;
-        if (data1 + data2 == 127 && pageBuffer_.size() == pageSize) {
-            pages_.insert(page, pageBuffer_);
-            lastPageComplete_ = true;
-        } else if (data1 + data2 != 127 || !pageBuffer_.isEmpty()) {
-            lastPageComplete_ = false;
-        }
-        // An empty buffer is the page end repeated before a re-check: the page
-        // keeps the state its data gave it.
-        pageBuffer_.clear();
-        break;
+        return {};
     }
-    case 0xB2:
-        if (lastPageComplete_)
-            return answer({0xC6, 0, 0, answerDelayMs_});
-        return answer({0xB6, 1, 2, answerDelayMs_});
-    case 0xC7:
-        if (data1 == 102) {
-            transferEnded_ = true;
-            return answer({0xC7, 0, 0, answerDelayMs_});
-        }
-        break;
-    case 0xC4:
+    if (status == 0xC4) {
         if (data1 == 126)
             switchMode();
-        break;
-    default:
-        break;
+        return {};
     }
-    return {};
+    bootloaderState_.setLegacyCoding(legacyUpdater_ || bootloaderSilent_
+                                     || bootloader_[firmwareMajor] < 2);
+    return bootloaderState_.receive(status, data1, data2, answerDelayMs_, faults_);
 }
 
 QList<SimMessage> SimulatedUnit::readAnswer(const Table &table, quint8 data1, quint8 data2)

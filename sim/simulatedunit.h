@@ -1,6 +1,7 @@
 #ifndef SIMULATEDUNIT_H
 #define SIMULATEDUNIT_H
 
+#include "sim/simbootloader.h"
 #include "sim/simfault.h"
 #include "sim/simmessage.h"
 
@@ -52,6 +53,14 @@ public:
     // The firmware updater's own table (bootloader version, unique id).
     int bootloaderParameter(int index) const;
     void setBootloaderParameter(int index, int value);
+    // Bootloader version (parameters 125 and 126); major 1 or below is a
+    // legacy bootloader, which decodes the legacy coding.
+    void setBootloaderVersion(int major, int minor);
+    // A bootloader that answers no read (a legacy one).
+    void setBootloaderSilent(bool silent) { bootloaderSilent_ = silent; }
+    // Firmware version the normal mode reports after an acknowledged end of
+    // transfer; unset (-1) keeps the old one.
+    void setFirmwareAfterFlash(int major, int minor);
 
     // Makes the unit store hook(written) instead of a value written to this
     // parameter, as a unit that holds a setting within its own limits does.
@@ -67,10 +76,10 @@ public:
     int pendingFaults() const { return faults_.size(); }
 
     // What the firmware updater received since the mode was entered: every
-    // message, the pages confirmed by their page end, and the end of transfer.
+    // message, and the page transfer with its committed image.
     QList<SimMessage> updaterMessages() const { return updaterMessages_; }
-    QMap<int, QByteArray> receivedPages() const { return pages_; }
-    bool transferEnded() const { return transferEnded_; }
+    SimBootloader &bootloader() { return bootloaderState_; }
+    const SimBootloader &bootloader() const { return bootloaderState_; }
 
 private:
     using Table = std::array<quint8, parameterCount>;
@@ -88,6 +97,7 @@ private:
     void invertXNotes();
     void restart();
     void switchMode();
+    void enterUpdater(bool legacyUpdater);
 
     SimMode mode_;
     Table table_;
@@ -99,11 +109,12 @@ private:
     QQueue<SimFault> faults_;
     QMap<int, std::function<int(int)>> storeHooks_;
 
+    bool bootloaderSilent_ = false;
+    // Entered by (0xC4, 127, 0): the legacy updater, whatever the bootloader.
+    bool legacyUpdater_ = false;
+    int firmwareAfterFlash_[2] = {-1, -1};
     QList<SimMessage> updaterMessages_;
-    QByteArray pageBuffer_;
-    QMap<int, QByteArray> pages_;
-    bool lastPageComplete_ = false;
-    bool transferEnded_ = false;
+    SimBootloader bootloaderState_;
 };
 
 #endif // SIMULATEDUNIT_H

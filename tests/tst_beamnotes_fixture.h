@@ -42,11 +42,7 @@ inline std::unique_ptr<Bench> connectedBench(const Profile &unit = {})
     return readout::connectedBench(unit, session());
 }
 
-template <typename T>
-T *child(const Bench &b, const QString &name)
-{
-    return b.window->findChild<T *>(name);
-}
+using readout::child;
 
 inline QWidget *keyboardPage(MainWindow *w, int port)
 {

@@ -130,19 +130,21 @@ private slots:
     }
 
     // Both ports named as the firmware updater: updater mode with the
-    // firmware page alone, and no parameter read.
+    // firmware page alone, and only the bootloader's identity read.
     void updaterPorts()
     {
         unit = std::make_unique<UnitFixture>(SimMode::Updater);
         auto w = startWindow();
-        QTRY_VERIFY(comDfu.isConnected());
+        QTRY_VERIFY(comDfu.isConnected() && watcher->count() == 1);
+        QCOMPARE(watcher->last().title, QStringLiteral("Device connected"));
         QVERIFY(!comZt4q.isConnected());
         QCOMPARE(w->ui->tabWidget->count(), 1);
         QCOMPARE(w->ui->tabWidget->widget(0), w->ui->firmwareTab);
         QCOMPARE(w->ui->tabWidget->tabText(0), w->tabTitles[2]);
         QCOMPARE(w->ui->statusLabel->text(), QStringLiteral("DFU connected"));
         QCOMPARE(w->ui->actionLoad_Firmware_2_0->text(), QStringLiteral("Exit Firmware Updater"));
-        QVERIFY(matching(unit->requests(), 0xB7, 127, 125).isEmpty());
+        QCOMPARE(matching(unit->requests(), 0xB7, 127, 125).size(), 1);
+        QCOMPARE(unit->requests().size(), 26);
         QCOMPARE(refreshCount(), 1);
     }
 

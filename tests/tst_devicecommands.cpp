@@ -221,7 +221,7 @@ private slots:
     void legacyUpdater()
     {
         w->on_actionLoad_Firmware_triggered();
-        QCOMPARE(matching(unit->requests(), 0xC4, 127, 0).size(), 1);
+        QCOMPARE(matching(unit->platform.sentTo(unitOut), 0xC4, 127, 0).size(), 1);
         QVERIFY(comZt4q.isConnected());
         QCOMPARE(ztOutPort.currentPortName(), unitOut);
         QCOMPARE(refreshCount(), 1);

@@ -72,6 +72,7 @@ private slots:
     void badValues();
     void clampedValues_data();
     void clampedValues();
+    void noteNotConfirmed();
     void saveIntoAnotherSlotLoadsIt();
     void unitLostDuringTheLoad();
 };
@@ -256,6 +257,24 @@ void TestMainConfigLoad::clampedValues()
     QCOMPARE(messagesOf(b->writes()).mid(0, writes.size()), writes);
     QCOMPARE(b->writes().size(), writes.size() + 3 * 48);
     QVERIFY(notes::dataBytesValid(b->sent()));
+}
+
+void TestMainConfigLoad::noteNotConfirmed()
+{
+    writeBytes("[CONFIG_2]\nNameConfig=n\nMidi_Note0=70\nMidi_Note1=71\n");
+    auto b = loadedBench();
+    QVERIFY(b);
+    // The unit keeps note 5 for beam 1 whatever it is sent.
+    b->unit->unit.setStoreHook(128, [](int) { return 5; });
+    b->window->loadPresetMain(2);
+
+    QCOMPARE(notes::shownCodes(b->watcher), QList<int>{1009});
+    QCOMPARE(b->watcher.last().text.section('\n', 0, 0),
+             QStringLiteral("No Feedback / Error on Feedback received."));
+    // The combo keeps the stored note, and the load goes on.
+    QCOMPARE(b->window->noteCombos[0][0]->currentIndex(), 70);
+    QVERIFY(messagesOf(b->writes()).contains(Message{0xB4, 49, 71}));
+    QCOMPARE(statusText(*b), QStringLiteral("===== Main Preset 2 loaded ====="));
 }
 
 void TestMainConfigLoad::saveIntoAnotherSlotLoadsIt()

@@ -56,7 +56,7 @@ QStringList sorted(QStringList keys)
 }
 
 template <typename T>
-T *child(const Bench &b, const QString &name)
+T *formWidget(const Bench &b, const QString &name)
 {
     T *w = b.window->findChild<T *>(name);
     if (!w)
@@ -68,7 +68,7 @@ T *child(const Bench &b, const QString &name)
 template <typename T, typename V>
 void set(const Bench &b, const QString &name, void (T::*setter)(V), V value)
 {
-    T *w = child<T>(b, name);
+    T *w = formWidget<T>(b, name);
     const QSignalBlocker blocker(w);
     (w->*setter)(value);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/fakemidiplatform.h"
 #include "tests/support/modalwatcher.h"
 
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpontaneKeyEvent>
 #include <QScrollBar>
@@ -198,11 +199,15 @@ void TestMainWindowActions::wheelTurn()
     showAndActivate();
     auto *widget = w->findChild<QWidget *>(name);
     QVERIFY(widget);
-    // A value in the middle of the range, so that a turn can change it.
-    if (auto *c = qobject_cast<QComboBox *>(widget))
-        c->setCurrentIndex(2);
-    else if (auto *d = qobject_cast<QDoubleSpinBox *>(widget))
-        d->setValue(0.0);
+    // A value in the middle of the range, so that a turn can change it; set
+    // as the read-out sets it, without writing to the unit.
+    {
+        const QScopedValueRollback<bool> guard(w->updatingUi, true);
+        if (auto *c = qobject_cast<QComboBox *>(widget))
+            c->setCurrentIndex(2);
+        else if (auto *d = qobject_cast<QDoubleSpinBox *>(widget))
+            d->setValue(0.0);
+    }
     if (focused) {
         widget->setFocus();
         QTRY_VERIFY(widget->hasFocus());
@@ -414,7 +419,11 @@ void TestMainWindowActions::goToMappingSettings()
 
 void TestMainWindowActions::learnOneAngleAsksForBeam()
 {
-    w->ui->nBeamsXComboBox->setCurrentIndex(15);
+    {
+        // As a read-out of a unit with 16 beams shows it.
+        const QScopedValueRollback<bool> guard(w->updatingUi, true);
+        w->ui->nBeamsXComboBox->setCurrentIndex(15);
+    }
     w->ui->actionLearn_One_Angle->setEnabled(true);
     watcher->answerValue("5");
     w->ui->actionLearn_One_Angle->trigger();

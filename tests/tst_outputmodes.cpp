@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 using readout::Bench;
+using readout::child;
 using readout::connectedBench;
 using readout::Message;
 using readout::messagesOf;
@@ -25,15 +26,6 @@ const QString offStyle = QStringLiteral(
     "QPushButton {background-color:#555555;}QPushButton {border:1px solid #888;}"
     "QPushButton:hover {background-color:#777;}"
     "QPushButton:pressed {border:1px inset #333;background-color:#555555;}");
-
-// The simulated unit's default modes: Notes on from the keyboard, both
-// effects off; variable-source flags 0x29 on every port.
-
-template <typename T>
-T *child(const Bench &b, const QString &name)
-{
-    return b.window->findChild<T *>(name);
-}
 
 } // namespace
 

@@ -324,7 +324,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("data1");
         QTest::addColumn<int>("data2");
-        QTest::addColumn<QString>("answer");   // "s d1 d2" scripted, "" the unit's own, "none"
+        QTest::addColumn<QString>("answer");   // "s d1 d2" scripted, "none"
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("code");
         QTest::newRow("page data needs no answer") << 0xB0 << 3 << 12 << "none" << 0 << 0;
@@ -332,7 +332,7 @@ private slots:
         QTest::newRow("page check confirmed") << 0xB2 << 0 << 127 << "198 0 0" << 0 << 0;
         QTest::newRow("page check error report") << 0xB2 << 0 << 127 << "182 2 5" << -2105 << 0;
         QTest::newRow("page check other answer") << 0xB2 << 0 << 127 << "198 0 1" << -1 << 0;
-        QTest::newRow("end acknowledged") << 0xC7 << 102 << 0 << "" << 0 << 0;
+        QTest::newRow("end acknowledged") << 0xC7 << 102 << 0 << "199 0 0" << 0 << 0;
         QTest::newRow("end not acknowledged") << 0xC7 << 102 << 0 << "199 0 1" << -2 << 0;
         QTest::newRow("other status") << 0xC5 << 1 << 2 << "direct 198 1 2" << -1 << 503;
         QTest::newRow("no answer in 2000 ms") << 0xC7 << 102 << 0 << "silence" << -10 << 0;

@@ -161,8 +161,30 @@ inline QList<Message> messagesOf(const QList<FakeMidiPlatform::Sent> &sent)
     return messages;
 }
 
-// A unit with these parameters read into the window, with nothing sent and
-// nothing shown so far; null when the read-out failed.
+// The request that reads parameter `index`, as it goes to the unit.
+inline Message readRequest(int index)
+{
+    return index < 128 ? Message{0xB7, 127, index} : Message{0xB7, 126, index - 128};
+}
+
+template <typename T>
+T *child(const Bench &b, const QString &name)
+{
+    return b.window->findChild<T *>(name);
+}
+
+// The codes of the boxes shown, in their order.
+inline QList<int> codesShown(const Bench &b)
+{
+    QList<int> codes;
+    for (const auto &seen : b.watcher.seen())
+        codes << seen.text.section(QStringLiteral(": "), -1).toInt();
+    return codes;
+}
+
+// A unit read into the window, with what was sent and shown so far
+// forgotten; null when the read-out failed. The unit's defaults: Notes of
+// every port on from the keyboard, both effects off, flags 0x29.
 inline std::unique_ptr<Bench> connectedBench(const QMap<int, int> &unit = {},
                                              const QVariantMap &session = fixture::returningUser())
 {

@@ -15,6 +15,7 @@ using readout::readIndex;
 namespace {
 
 using Profile = QMap<int, int>;
+using readout::Message;
 
 // A unit whose values differ from the window's defaults almost everywhere.
 Profile typicalUnit()
@@ -106,6 +107,8 @@ private slots:
     void widgetValues();
     void membersFromUnit();
     void clampedValuesNotWrittenBack();
+    void detectionWrittenBack_data();
+    void detectionWrittenBack();
     void portPairs_data();
     void portPairs();
     void secondReadReplacesKeyboards();
@@ -218,6 +221,8 @@ void TestReadParameters::widgetValues_data()
     // ceil(p5 ^ (1 / 1.32)) + 1, ceil(p6 ^ (1 / 1.31)) + 1
     row("typical", "minTimeSlider", "value", 8);
     row("typical", "maxTimeSlider", "value", 7);
+    // Shown as 8, which its slider's slot writes back as 13.
+    row("typical", "unit:5", "value", 13);
     row("typical", "accuracySpinBox", "value", 40);
     row("typical", "accuracySpinBox", "enabled", true);
     row("typical", "hardAmpComboBox", "currentIndex", 3);
@@ -358,7 +363,8 @@ void TestReadParameters::membersFromUnit()
     QVERIFY(b.connect());
     QCOMPARE(b.read(false), 0);
     MainWindow *w = b.window.get();
-    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, -1, -1, -1, 12, 70, 100, -1};
+    // Every cell holds what the unit reported, the substitutes' too.
+    const int cache[14] = {33, 10, 110, 20, 120, 30, 100, 11, 22, 33, 12, 70, 100, 44};
     for (int k = 0; k < 14; ++k)
         QCOMPARE(w->spinValueCache[k], cache[k]);
     QCOMPARE(w->sentAngles[0], 0.0);
@@ -399,6 +405,55 @@ void TestReadParameters::clampedValuesNotWrittenBack()
         QCOMPARE(spy->count(), 0);
     // A value within the range runs the slot as a user's change would.
     QCOMPARE(frameRate.count(), 1);
+}
+
+void TestReadParameters::detectionWrittenBack_data()
+{
+    QTest::addColumn<Profile>("unit");
+    QTest::addColumn<QList<Message>>("writes");
+    QTest::addColumn<int>("gain");   // the combo's index after
+
+    // From the window's defaults: threshold 10, 90 frames per second, times
+    // 15 and 25, release 4, no gain, angle filter on.
+    QTest::newRow("typical") << typicalUnit()
+                             << QList<Message>{{0xB0, 16, 52}, {0xB0, 17, 3}, {0xB0, 20, 25},
+                                               {0xB0, 18, 13}, {0xB0, 19, 10}, {0xB0, 15, 3},
+                                               {0xB0, 21, 7}}
+                             << 3;
+    // Values beyond the sliders are not written; the filter is switched off.
+    QTest::newRow("edge") << edgeUnit()
+                          << QList<Message>{{0xB0, 20, 10}, {0xB0, 18, 0}, {0xB0, 21, 2},
+                                            {0xB0, 24, 0}}
+                          << 0;
+    // A gain beyond the list leaves the combo without an item: nothing to send.
+    QTest::newRow("gain beyond the list")
+        << Profile{{8, 9}, {2, 10}, {3, 0}, {4, 40}, {5, 32}, {6, 64}, {9, 4}}
+        << QList<Message>{} << -1;
+}
+
+// Every slider, check box and the gain combo that the read-out changes runs
+// its slot, which writes the value shown back to the unit.
+void TestReadParameters::detectionWrittenBack()
+{
+    QFETCH(Profile, unit);
+    QFETCH(QList<Message>, writes);
+    QFETCH(int, gain);
+    bench.reset();
+    Bench b;
+    b.setParameters(unit);
+    QVERIFY(b.connect());
+    QCOMPARE(b.read(false), 0);
+
+    QList<Message> detection;
+    for (const Message &m : readout::messagesOf(b.writes())) {
+        // (0xB0, 23) is the glide stabilisation of the X-axis effects.
+        const bool detectionSetting = m[0] == 0xB0 && m[1] >= 15 && m[1] <= 24 && m[1] != 23;
+        if (detectionSetting || (m[0] == 0xB1 && m[1] == 32))
+            detection << m;
+    }
+    QCOMPARE(detection, writes);
+    QCOMPARE(b.watcher.count(), 0);
+    QCOMPARE(b.window->ui->hardAmpComboBox->currentIndex(), gain);
 }
 
 void TestReadParameters::portPairs_data()

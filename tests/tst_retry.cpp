@@ -80,7 +80,8 @@ private slots:
             QCOMPARE(w.ui->statusLabel->text(), QStringLiteral("DFU connected"));
             QCOMPARE(w.ui->actionLoad_Firmware_2_0->text(),
                      QStringLiteral("Exit Firmware Updater"));
-            QCOMPARE(watcher.count(), 1);
+            QCOMPARE(watcher.count(), 2);
+            QCOMPARE(watcher.last().title, QStringLiteral("Device connected"));
         } else {
             QVERIFY(!comDfu.isConnected() && !comZt4q.isConnected());
             QCOMPARE(watcher.last().title, QStringLiteral("Warning"));

@@ -1,4 +1,5 @@
 #include "sim/simulatedunit.h"
+#include "update/legacynibbletable.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -74,6 +75,23 @@ void sendPage(SimulatedUnit &unit, int page, const QByteArray &bytes, int endDat
     QVERIFY(unit.receive(0xB1, data1, quint8(page)).isEmpty());
 }
 
+// A legacy data message: nibbles through the legacy table, the 2-bit
+// counter of the attempt in data 2.
+SimMessage legacyData(quint8 byte, int counter)
+{
+    const auto code = [](int n) { return n == 0 ? 0 : int(legacyNibbleTable[n - 1] & 0xFF); };
+    return msg(0xB0, code(byte >> 4), (16 * (counter & 3) + code(byte & 0x0F)) & 0xFF);
+}
+
+void sendLegacyPage(SimulatedUnit &unit, int page, const QByteArray &bytes)
+{
+    for (int i = 0; i < bytes.size(); ++i) {
+        const SimMessage m = legacyData(quint8(bytes[i]), i);
+        QVERIFY(unit.receive(m.status, m.data1, m.data2).isEmpty());
+    }
+    QVERIFY(unit.receive(0xB1, quint8(127 - page), quint8(page)).isEmpty());
+}
+
 QByteArray pageBytes(int seed)
 {
     QByteArray bytes(SimulatedUnit::pageSize, Qt::Uninitialized);
@@ -111,6 +129,11 @@ private slots:
     void debugValue();
     void updaterReads();
     void updaterTransfer();
+    void legacyTransfer_data();
+    void legacyTransfer();
+    void pageFaults_data();
+    void pageFaults();
+    void endFaults();
     void updaterLeavesToNormalMode();
     void faults_data();
     void faults();
@@ -302,7 +325,6 @@ void TestSimUnit::messagesThatChangeNothing_data()
     QTest::newRow("note preview") << 0xB7 << 112 << 60;
     QTest::newRow("measurement request") << 0xB0 << 48 << 124;
     QTest::newRow("angle learning") << 0xB0 << 48 << 3;
-    QTest::newRow("legacy updater") << 0xC4 << 127 << 0;
     QTest::newRow("page check") << 0xB2 << 0 << 127;
     QTest::newRow("end of transfer") << 0xC7 << 102 << 0;
     QTest::newRow("other controller") << 0xB3 << 5 << 5;
@@ -508,42 +530,167 @@ void TestSimUnit::updaterTransfer()
     SimulatedUnit unit(SimMode::Updater);
     QCOMPARE(unit.toolOutputPortName(), QStringLiteral("YV Firmware Updater"));
     const SimMessage confirmed = msg(0xC6, 0, 0, 1);
-    const SimMessage lost = msg(0xB6, 1, 2, 1);
+    const auto dropped = [](int n) { return msg(0xB6, 0, n, 1); };
 
+    // Nothing committed yet: the end of transfer is refused.
+    QCOMPARE(unit.receive(0xC7, 102, 0), Messages{msg(0xC7, 1, 0, 1)});
     sendPage(unit, 0, pageBytes(0));
     QCOMPARE(unit.receive(0xB2, 0, 127), Messages{confirmed});
 
-    // Page 1 loses data: the check and a re-check after the repeated page end fail.
+    // Page 1 loses data: dropped, and a re-check after the repeated page end
+    // answers for the page as it stands.
     sendPage(unit, 1, pageBytes(1).left(100));
-    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{lost});
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(1)});
     QVERIFY(unit.receive(0xB1, 126, 1).isEmpty());
-    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{lost});
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(1)});
     sendPage(unit, 1, pageBytes(1));
     QCOMPARE(unit.receive(0xB2, 0, 127), Messages{confirmed});
-    // A repeated page end before a re-check keeps the confirmed page.
     QVERIFY(unit.receive(0xB1, 126, 1).isEmpty());
     QCOMPARE(unit.receive(0xB2, 0, 127), Messages{confirmed});
 
-    // A page end whose two bytes disagree is refused; so is a page too long.
+    // Page ends that disagree or name another page, a page too long, a nibble
+    // out of range, the legacy check: all refused.
     sendPage(unit, 2, pageBytes(2), 120);
-    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{lost});
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(2)});
+    sendPage(unit, 3, pageBytes(2));
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(2)});
     sendPage(unit, 2, pageBytes(2) + pageBytes(2).left(1));
-    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{lost});
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(1)});
+    QVERIFY(unit.receive(0xB0, 16, 0).isEmpty());
+    sendPage(unit, 2, pageBytes(2).left(SimulatedUnit::pageSize - 1));
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{dropped(3)});
     sendPage(unit, 2, pageBytes(2));
-    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{confirmed});
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{});
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{confirmed});
+    // The last committed page sent again replaces itself.
+    sendPage(unit, 2, pageBytes(2));
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{confirmed});
 
-    QCOMPARE(unit.transferEnded(), false);
+    QCOMPARE(unit.bootloader().acknowledgedEnds(), 0);
     QCOMPARE(unit.receive(0xC7, 102, 0), Messages{msg(0xC7, 0, 0, 1)});
-    QCOMPARE(unit.transferEnded(), true);
-
-    const QMap<int, QByteArray> pages = unit.receivedPages();
-    QCOMPARE(pages.keys(), QList<int>({0, 1, 2}));
-    for (int page = 0; page < 3; ++page)
-        QCOMPARE(pages.value(page), pageBytes(page));
+    QCOMPARE(unit.bootloader().acknowledgedEnds(), 1);
+    QCOMPARE(unit.bootloader().image(), pageBytes(0) + pageBytes(1) + pageBytes(2));
     const Messages received = unit.updaterMessages();
-    QCOMPARE(received.first(), msg(0xB0, 0, 0));
+    QCOMPARE(received.at(1), msg(0xB0, 0, 0));
     QCOMPARE(received.last(), msg(0xC7, 102, 0));
-    QCOMPARE(received.at(SimulatedUnit::pageSize), msg(0xB1, 127, 0));
+}
+
+void TestSimUnit::legacyTransfer_data()
+{
+    QTest::addColumn<int>("major");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("legacyCommand");
+    QTest::newRow("bootloader 1.7") << 1 << false << false;
+    QTest::newRow("a bootloader that answers no read") << 2 << true << false;
+    QTest::newRow("the legacy updater command") << 2 << false << true;
+}
+
+void TestSimUnit::legacyTransfer()
+{
+    QFETCH(int, major);
+    QFETCH(bool, silent);
+    QFETCH(bool, legacyCommand);
+    SimulatedUnit unit;
+    unit.setBootloaderVersion(major, 7);
+    unit.setBootloaderSilent(silent);
+    unit.receive(0xC4, legacyCommand ? 127 : 126, 0);
+    QVERIFY(unit.takePortsReset());
+    QCOMPARE(unit.mode(), SimMode::Updater);
+    QCOMPARE(unit.toolOutputPortName(), QStringLiteral("YV Firmware Updater"));
+    QCOMPARE(unit.toolInputPortName(), QStringLiteral("YV Firmware Updater"));
+    QCOMPARE(read(unit, 125).isEmpty(), silent || legacyCommand);
+
+    // Every attempt restarts the counter; the first check is (0xB2, 8, 0).
+    sendLegacyPage(unit, 0, pageBytes(0).left(1000));
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xB6, 0, 1, 1)});
+    sendLegacyPage(unit, 0, pageBytes(0));
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xC6, 0, 0, 1)});
+    QVERIFY(unit.receive(0xB1, 127, 0).isEmpty());
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{msg(0xC6, 0, 0, 1)});
+
+    // A lost data message puts the counter out of step: the page is damaged.
+    const QByteArray page = pageBytes(1);
+    for (int i = 0; i < page.size(); ++i) {
+        if (i == 500)
+            continue;
+        const SimMessage m = legacyData(quint8(page[i]), i);
+        unit.receive(m.status, m.data1, m.data2);
+    }
+    unit.receive(0xB1, 126, 1);
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xB6, 0, 3, 1)});
+    sendLegacyPage(unit, 1, page);
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xC6, 0, 0, 1)});
+    QCOMPARE(unit.receive(0xC7, 102, 0), Messages{msg(0xC7, 0, 0, 1)});
+    QCOMPARE(unit.bootloader().image(), pageBytes(0) + page);
+
+    // The same bytes in the current coding are damaged here.
+    sendPage(unit, 2, pageBytes(2));
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xB6, 0, 3, 1)});
+}
+
+void TestSimUnit::pageFaults_data()
+{
+    QTest::addColumn<SimFault>("fault");
+    QTest::addColumn<Messages>("check");     // answer to page 1's first check
+    QTest::addColumn<Messages>("recheck");   // after the repeated page end
+    QTest::addColumn<int>("committed");      // pages committed after the re-check
+    const SimMessage confirmed = msg(0xC6, 0, 0, 1);
+    QTest::newRow("silence: judged, the answer lost")
+        << SimFault::silence() << Messages{} << Messages{confirmed} << 2;
+    QTest::newRow("delay") << SimFault::delay(700) << Messages{msg(0xC6, 0, 0, 700)}
+                           << Messages{confirmed} << 2;
+    QTest::newRow("not ready: the buffer kept")
+        << SimFault::errorReport(1, 2) << Messages{msg(0xB6, 1, 2, 1)} << Messages{confirmed} << 2;
+    QTest::newRow("another error pair: the page dropped")
+        << SimFault::errorReport(2, 5) << Messages{msg(0xB6, 2, 5, 1)}
+        << Messages{msg(0xB6, 0, 1, 1)} << 1;
+    QTest::newRow("corrupted byte: the page dropped")
+        << SimFault::corruptedByte() << Messages{msg(0xB6, 0, 3, 1)}
+        << Messages{msg(0xB6, 0, 1, 1)} << 1;
+}
+
+void TestSimUnit::pageFaults()
+{
+    QFETCH(SimFault, fault);
+    QFETCH(Messages, check);
+    QFETCH(Messages, recheck);
+    QFETCH(int, committed);
+    SimulatedUnit unit(SimMode::Updater);
+    unit.bootloader().scriptCheckFault(1, 0, fault);
+    // A fault of another check of the page waits for that check.
+    unit.bootloader().scriptCheckFault(1, 2, SimFault::silence());
+    sendPage(unit, 0, pageBytes(0));
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{msg(0xC6, 0, 0, 1)});
+    sendPage(unit, 1, pageBytes(1));
+    QCOMPARE(unit.receive(0xB2, 0, 127), check);
+    QVERIFY(unit.receive(0xB1, 126, 1).isEmpty());
+    QCOMPARE(unit.receive(0xB2, 0, 127), recheck);
+    QCOMPARE(unit.bootloader().committedPages().size(), committed);
+    sendPage(unit, 1, pageBytes(1));
+    QCOMPARE(unit.receive(0xB2, 0, 127), Messages{});
+    QCOMPARE(unit.bootloader().committedPages().size(), 2);
+}
+
+void TestSimUnit::endFaults()
+{
+    SimulatedUnit unit(SimMode::Updater);
+    unit.bootloader().scriptEndFault(0, SimFault::silence());
+    unit.bootloader().scriptEndFault(1, SimFault::wrongAnswer(msg(0xC7, 1, 0, 5)));
+    unit.setFirmwareAfterFlash(8, 4);
+    sendPage(unit, 0, pageBytes(0));
+    unit.receive(0xB2, 0, 127);
+    QCOMPARE(unit.receive(0xC7, 102, 0), Messages{});
+    QCOMPARE(unit.bootloader().acknowledgedEnds(), 1);   // only the answer was lost
+    QCOMPARE(unit.receive(0xC7, 102, 0), Messages{msg(0xC7, 1, 0, 5)});
+    QCOMPARE(unit.bootloader().acknowledgedEnds(), 1);
+    QCOMPARE(unit.receive(0xC7, 102, 0), Messages{msg(0xC7, 0, 0, 1)});
+    QCOMPARE(unit.bootloader().acknowledgedEnds(), 2);
+
+    // Back in normal mode with the firmware version set for after the flash.
+    unit.receive(0xC4, 126, 0);
+    QCOMPARE(unit.mode(), SimMode::Normal);
+    QCOMPARE(readValue(unit, 125), 8);
+    QCOMPARE(readValue(unit, 126), 4);
 }
 
 void TestSimUnit::updaterLeavesToNormalMode()
@@ -563,7 +710,7 @@ void TestSimUnit::updaterLeavesToNormalMode()
     QCOMPARE(readValue(unit, 125), 8);
     // Entering again starts a new transfer.
     unit.receive(0xC4, 126, 0);
-    QVERIFY(unit.receivedPages().isEmpty());
+    QVERIFY(unit.bootloader().committedPages().isEmpty());
     QVERIFY(unit.updaterMessages().isEmpty());
 }
 
@@ -578,8 +725,8 @@ void TestSimUnit::faults_data()
         {"read from 128", false, msg(0xB7, 126, 2), msg(0xB7, 2, 50, 1)},
         {"save", false, msg(0xB7, 127, 122), msg(0xB7, 122, 127, 1)},
         {"bootloader read", true, msg(0xB7, 127, 125), msg(0xB7, 125, 2, 1)},
-        {"page check", true, msg(0xB2, 0, 127), msg(0xB6, 1, 2, 1)},
-        {"end of transfer", true, msg(0xC7, 102, 0), msg(0xC7, 0, 0, 1)},
+        {"page check", true, msg(0xB2, 0, 127), msg(0xB6, 0, 2, 1)},
+        {"end of transfer", true, msg(0xC7, 102, 0), msg(0xC7, 1, 0, 1)},
     };
     const SimMessage wrong = msg(0xB7, 5, 1, 300);
     for (const auto &r : requests) {

@@ -22,9 +22,7 @@ private slots:
         QTemporaryDir dir;
         const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
         QProcess sim;
-        sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zt4q-sim"),
-                  {QStringLiteral("--trace"), tracePath});
-        QVERIFY(waitForLine(sim, QStringLiteral("ports open:"), 5000));
+        QVERIFY(startSimulatedUnit(sim, {QStringLiteral("--trace"), tracePath}));
 
         QCOMPARE(ztOutPort.openByName(QStringLiteral("ZT4Q Interactive")), 0u);
         QCOMPARE(ztInPort.openByName(QStringLiteral("MIDIIN2 (ZT4Q Interactive)"), nullptr), 0u);

@@ -5,13 +5,21 @@
 
 #include <QSettings>
 
-QString webBaseAddress()
+namespace {
+QString globalSetting(const QString &key, const QString &builtIn)
 {
     const QSettings settings(sessionFileName, QSettings::IniFormat);
-    const QString key = settingsGroup(settings, QStringLiteral("Global Settings"))
-                        + QStringLiteral("/WebBaseAddress");
-    const QString stored = settings.value(key).toString();
-    return stored.isEmpty() ? QStringLiteral(ZT4Q_WEB_BASE_ADDRESS) : stored;
+    const QString stored =
+        settings.value(settingsGroup(settings, QStringLiteral("Global Settings")) + QLatin1Char('/')
+                       + key)
+            .toString();
+    return stored.isEmpty() ? builtIn : stored;
+}
+} // namespace
+
+QString webBaseAddress()
+{
+    return globalSetting(QStringLiteral("WebBaseAddress"), QStringLiteral(ZT4Q_WEB_BASE_ADDRESS));
 }
 
 QString webResourcesAddress()
@@ -20,4 +28,15 @@ QString webResourcesAddress()
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base + QStringLiteral("/Ressources/");
+}
+
+QString firmwarePageAddress()
+{
+    return globalSetting(QStringLiteral("FirmwarePageAddress"),
+                         QStringLiteral(ZT4Q_FIRMWARE_PAGE_ADDRESS));
+}
+
+QString contactAddress()
+{
+    return globalSetting(QStringLiteral("ContactAddress"), QStringLiteral(ZT4Q_CONTACT_ADDRESS));
 }

@@ -1241,6 +1241,54 @@ The change is not saved.</source>
 La modification n&apos;est pas enregistrée.</translation>
     </message>
     <message>
+        <source>Firmware update in progress: please wait until it ends</source>
+        <translation>Mise à jour du firmware en cours : veuillez attendre qu&apos;elle se termine</translation>
+    </message>
+    <message>
+        <source>Upgrading Firmware... </source>
+        <translation>Mise à jour du firmware... </translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+    <message>
+        <source>Bootloader Version: %1.%2 | Unique ID: %3 | Enter firmware ZT file .ztf</source>
+        <translation>Version du bootloader : %1.%2 | ID unique : %3 | Choisir le fichier firmware ZT .ztf</translation>
+    </message>
+    <message>
+        <source>Legacy Bootloader Detected</source>
+        <translation>Bootloader ancien détecté</translation>
+    </message>
+    <message>
+        <source>Legacy Bootloader Version: %1
+
+To obtain your firmware update (.zt4q file), please contact Yorvelan:
+
+</source>
+        <translation>Version du bootloader ancien : %1
+
+Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+
+</translation>
+    </message>
+    <message>
+        <source>Bootloader Version: %1
+
+To obtain your firmware update (.zt4q file), please contact Yorvelan:
+
+</source>
+        <translation>Version du bootloader : %1
+
+Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+
+</translation>
+    </message>
+    <message>
+        <source>Bootloader Version: %1 | Enter firmware ZT file .zt4q</source>
+        <translation>Version du bootloader : %1 | Choisir le fichier firmware ZT .zt4q</translation>
+    </message>
+    <message>
         <source>Notes not saved: a note could not be read from the unit.</source>
         <translation>Notes non enregistrées : une note n&apos;a pas pu être lue dans l&apos;appareil.</translation>
     </message>
@@ -1259,6 +1307,104 @@ La modification n&apos;est pas enregistrée.</translation>
     <message>
         <source>Cannot open </source>
         <translation>Impossible d&apos;ouvrir </translation>
+    </message>
+    <message>
+        <source>Flash Error Code: </source>
+        <translation>Code d&apos;erreur de flashage : </translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade complete</source>
+        <translation>Mise à jour du firmware terminée</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>SUCCÈS</translation>
+    </message>
+    <message>
+        <source>Memory correctly Flashed</source>
+        <translation>Mémoire correctement flashée</translation>
+    </message>
+    <message>
+        <source>DFU Connected</source>
+        <translation>DFU connecté</translation>
+    </message>
+    <message>
+        <source>Error on automatic update</source>
+        <translation>Erreur de mise à jour automatique</translation>
+    </message>
+    <message>
+        <source>The firmware cannot be updated automatically
+
+Please retry later or download the last firmware update on %1
+
+Or contact us at:
+%2</source>
+        <translation>Le firmware ne peut pas être mis à jour automatiquement
+
+Veuillez réessayer plus tard ou télécharger la dernière mise à jour du firmware sur %1
+
+Ou contactez-nous à :
+%2</translation>
+    </message>
+    <message>
+        <source>Legacy Bootloader Version: 1.0
+
+A firmware update has been requested. To obtain your firmware update (.zt4q file), please contact Yorvelan:
+
+</source>
+        <translation>Version du bootloader ancien : 1.0
+
+Une mise à jour du firmware a été demandée. Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+
+</translation>
+    </message>
+    <message>
+        <source>Device connected</source>
+        <translation>Appareil connecté</translation>
+    </message>
+    <message>
+        <source>YV Firmware Updater connected
+
+Click on &apos;Load Firmware file&apos; to update
+Or click on &apos;Exit Firmware Updater&apos; to Exit and return to the ZT4Q Interface</source>
+        <translation>YV Firmware Updater connecté
+
+Cliquez sur « Charger un fichier firmware » pour mettre à jour
+Ou cliquez sur « Quitter le Firmware Updater » pour quitter et revenir à l&apos;interface ZT4Q</translation>
+    </message>
+    <message>
+        <source>Wait a few seconds for initialization...</source>
+        <translation>Patientez quelques secondes pour l&apos;initialisation...</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>Veuillez patienter...</translation>
+    </message>
+    <message>
+        <source>Cannot connect to ZT4Q, please select the ports manually.
+
+Please ensure ZT4Q Ports are available.
+
+/!\ If you just updated the firmware and the ZT4Q is not working anymore, do not panic:
+- Close this interface, and unplug the ZT4Q.
+- Then press the start button on the ZT4Q hardware device while plugging the USB. This will force the ZT4Q to start in Firmware Updater mode.
+- Load your Firmware file again.</source>
+        <translation>Impossible de se connecter au ZT4Q, veuillez choisir les ports manuellement.
+
+Vérifiez que les ports du ZT4Q sont disponibles.
+
+/!\ Si vous venez de mettre à jour le firmware et que le ZT4Q ne fonctionne plus, pas de panique :
+- Fermez cette interface et débranchez le ZT4Q.
+- Puis appuyez sur le bouton start du ZT4Q tout en branchant l&apos;USB. Cela force le ZT4Q à démarrer en mode Firmware Updater.
+- Chargez à nouveau votre fichier firmware.</translation>
+    </message>
+    <message>
+        <source>Cannot connect to YV Firmware Updater</source>
+        <translation>Impossible de se connecter au YV Firmware Updater</translation>
+    </message>
+    <message>
+        <source>No Feedback received / Select MIDI Input.</source>
+        <translation>Aucun retour reçu / Sélectionnez l&apos;entrée MIDI.</translation>
     </message>
     <message>
         <source>===== </source>

@@ -86,3 +86,9 @@ bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs)
     }
     return false;
 }
+
+bool startSimulatedUnit(QProcess &process, const QStringList &arguments, int timeoutMs)
+{
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zt4q-sim"), arguments);
+    return waitForLine(process, QStringLiteral("ports open:"), timeoutMs);
+}

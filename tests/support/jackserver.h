@@ -31,3 +31,5 @@ private:
 void stopProcess(QProcess &process);
 // Reads the process's output until a line starts with prefix; false on time-out.
 bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs);
+// Starts zt4q-sim from the test's program folder and waits until its ports are open.
+bool startSimulatedUnit(QProcess &process, const QStringList &arguments, int timeoutMs = 5000);

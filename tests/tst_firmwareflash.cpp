@@ -1,0 +1,373 @@
+// Flashing firmware files into the simulated unit's updater through the
+// window: the messages, the retries, the refusals and the results.
+#include "tests/tst_firmware_fixture.h"
+
+#include <QtTest>
+
+#include <tuple>
+#include <vector>
+
+using namespace firmwarefixture;
+
+namespace {
+const QString successTitle = QStringLiteral("SUCCESS");
+
+quint32 pack(int status, int data1, int data2)
+{
+    return MidiDevOut::pack(status, data1, data2);
+}
+
+QList<quint32> words(const QList<FakeMidiPlatform::Sent> &sent)
+{
+    QList<quint32> found;
+    for (const FakeMidiPlatform::Sent &s : sent)
+        found << s.message;
+    return found;
+}
+
+// What a current bootloader receives for a file sent at the first attempt.
+QList<quint32> ztfTransfer(const QByteArray &file)
+{
+    QList<quint32> expected;
+    const int pages = int(file.size() - 1) / 2048;
+    for (int page = 0; page < pages; ++page) {
+        for (int i = 0; i < 2048; ++i) {
+            const auto b = quint8(file[page * 2048 + i]);
+            expected << pack(0xB0, b >> 4, b & 0x0F);
+        }
+        expected << pack(0xB1, 127 - page, page) << pack(0xB2, 0, 127);
+    }
+    expected << pack(0xC7, 102, 0);
+    return expected;
+}
+
+QStringList failLoadPages()
+{
+    QStringList values;
+    for (const QString &line : logLines(QStringLiteral("DFU SendAndCheck err: failLoadPage=")))
+        values << line.section(QLatin1Char('='), -1);
+    return values;
+}
+
+struct RetryCase {
+    const char *name;
+    int pages;
+    std::vector<std::tuple<int, int, SimFault>> checkFaults;   // page, its check, fault
+    std::vector<std::pair<int, SimFault>> endFaults;           // end message, fault
+    int result;
+    int dataMessages, pageEnds, checks, ends;
+    QStringList failLoadPage;
+};
+
+const std::vector<RetryCase> &retryCases()
+{
+    static const std::vector<RetryCase> cases = {
+        {"not ready, then confirmed: page end and re-check at once",
+         2, {{1, 0, SimFault::errorReport(1, 2)}}, {}, 0, 2 * 2048, 3, 3, 1, {"0"}},
+        {"another error pair: the page sent again",
+         2, {{1, 0, SimFault::errorReport(2, 5)}}, {}, 0, 3 * 2048, 3, 3, 1, {"0"}},
+        {"a corrupted byte: the page sent again",
+         2, {{0, 0, SimFault::corruptedByte()}}, {}, 0, 3 * 2048, 3, 3, 1, {"0"}},
+        {"a silent page: five waits, -10",
+         1,
+         {{0, 0, SimFault::silence()}, {0, 1, SimFault::silence()}, {0, 2, SimFault::silence()},
+          {0, 3, SimFault::silence()}, {0, 4, SimFault::silence()}},
+         {}, -10, 3 * 2048, 5, 5, 0, {"0", "1", "2"}},
+        {"neither end answered: -1010",
+         1, {}, {{0, SimFault::silence()}, {1, SimFault::silence()}}, -1010, 2048, 1, 1, 2, {}},
+        {"an end unanswered, then (0xC7, 1, 0): -1002",
+         1, {}, {{0, SimFault::silence()}, {1, SimFault::wrongAnswer({0xC7, 1, 0, 5})}}, -1002,
+         2048, 1, 1, 2, {}},
+        {"a second end that succeeds",
+         1, {}, {{0, SimFault::silence()}}, 0, 2048, 1, 1, 2, {}},
+    };
+    return cases;
+}
+} // namespace
+
+class TestFirmwareFlash : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(sessionFile); }
+
+    // The whole exchange of a 3-page file chosen in the file dialog.
+    void flashChosenFile()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        const QByteArray file = firmwareBytes(3);
+        const QString path = writeFile(QStringLiteral("firmware/new.ztf"), file);
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+        u.watcher->answerFile(path);
+
+        QVERIFY(u.w->updateFirmware(QString()));
+
+        QList<quint32> expected;
+        for (int index : {125, 126})
+            expected << pack(0xB7, 127, index);
+        for (int k = 72; k >= 50; k -= 2)
+            expected << pack(0xB7, 127, k) << pack(0xB7, 127, k + 1);
+        expected += ztfTransfer(file);
+        QCOMPARE(words(since(u.unit->requests(), mark)), expected);
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        QCOMPARE(u.unit->unit.bootloader().acknowledgedEnds(), 1);
+
+        QCOMPARE(u.w->ui->flashProgressBar->value(), 6);
+        QCOMPARE(u.w->ui->flashProgressBar->maximum(), 6);
+        QCOMPARE(u.watcher->count(), 2);
+        const ModalWatcher::Seen dialog = u.watcher->seen().at(0);
+        QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
+        QVERIFY(dialog.title.startsWith(QStringLiteral("Bootloader Version: 2.3 | Unique ID: ")));
+        QVERIFY(dialog.title.endsWith(QStringLiteral(" | Enter firmware ZT file .ztf")));
+        QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("*.ztf")});
+        QCOMPARE(u.watcher->last().title, successTitle);
+        QCOMPARE(u.watcher->last().text, QStringLiteral("Memory correctly Flashed"));
+        QCOMPARE(u.watcher->last().icon, QMessageBox::Information);
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("Firmware Upgrade complete"));
+        QCOMPARE(sessionValue(QStringLiteral("DFU_Settings/LastPath")).toString(),
+                 QDir::current().absoluteFilePath(QStringLiteral("firmware")));
+        QCOMPARE(logLines(QStringLiteral("> Starting firmware Update")).size(), 1);
+        QCOMPARE(logLines(QStringLiteral("> Firmware Update Successful")).size(), 1);
+        QVERIFY(failLoadPages().isEmpty());
+
+        // Afterwards: no second flash offered, the way out open.
+        QVERIFY(u.w->ui->flashProgButton->isHidden());
+        QVERIFY(!u.w->ui->actionLoad_now->isVisible());
+        QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
+        QVERIFY(u.w->ui->actionLoad_Firmware_2_0->isEnabled());
+        QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
+    }
+
+    void retries_data()
+    {
+        QTest::addColumn<int>("row");
+        for (size_t i = 0; i < retryCases().size(); ++i)
+            QTest::newRow(retryCases()[i].name) << int(i);
+    }
+    void retries()
+    {
+        QFETCH(int, row);
+        const RetryCase &c = retryCases()[size_t(row)];
+        UpdaterWindow u;
+        QVERIFY(u.start([&c](SimulatedUnit &unit) {
+            for (const auto &[page, check, fault] : c.checkFaults)
+                unit.bootloader().scriptCheckFault(page, check, fault);
+            for (const auto &[end, fault] : c.endFaults)
+                unit.bootloader().scriptEndFault(end, fault);
+        }));
+        const QByteArray file = firmwareBytes(c.pages);
+        const QString path = writeFile(QStringLiteral("retry.ztf"), file);
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+
+        QCOMPARE(u.w->updateFirmware(path), c.result == 0);
+
+        const auto sent = u.transfer(mark);
+        QCOMPARE(countStatus(sent, 0xB0), c.dataMessages);
+        QCOMPARE(countStatus(sent, 0xB1), c.pageEnds);
+        QCOMPARE(matching(sent, 0xB2, 0, 127).size(), c.checks);
+        QCOMPARE(countStatus(sent, 0xB2), c.checks);
+        QCOMPARE(countStatus(sent, 0xC7), c.ends);
+        QCOMPARE(failLoadPages(), c.failLoadPage);
+        QCOMPARE(u.watcher->count(), 1);
+        if (c.result == 0) {
+            QCOMPARE(u.watcher->last().title, successTitle);
+            QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        } else {
+            QCOMPARE(u.watcher->last().text, QStringLiteral("Flash Error Code: %1\n\nError code: 10701")
+                                                 .arg(c.result));
+            QCOMPARE(logLines(QStringLiteral("> Err 10701 _")).size(), 1);
+        }
+        if (QByteArray(c.name).startsWith("not ready")) {
+            // No resend: the page end and the re-check follow the report.
+            const QList<quint32> tail = {pack(0xB1, 126, 1), pack(0xB2, 0, 127),
+                                         pack(0xB1, 126, 1), pack(0xB2, 0, 127),
+                                         pack(0xC7, 102, 0)};
+            QCOMPARE(words(sent).mid(sent.size() - 5), tail);
+        }
+        if (c.result == -10) {
+            // Only the third send of the page waits 1 ms after each data message.
+            QList<qint64> dataTimes;
+            for (const FakeMidiPlatform::Sent &s : sent) {
+                if (s.status() == 0xB0)
+                    dataTimes << s.ms;
+            }
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const qint64 took = dataTimes[attempt * 2048 + 2047] - dataTimes[attempt * 2048];
+                if (attempt == 2)
+                    QVERIFY2(took >= 2047, qPrintable(QString::number(took)));
+                else
+                    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+            }
+            QVERIFY(sent.last().ms - mark >= 5 * 2000);
+        }
+    }
+
+    // Files refused by their layout or size: nothing reaches the unit.
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("result");
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("100 bytes") << QByteArray(100, '\7') << 99;
+        QTest::newRow("2,049 bytes ending in 2") << firmwareBytes(1).chopped(1) + char(2) << -2;
+        QTest::newRow("the byte 0: no page") << QByteArray(1, '\0') << -3;
+        QTest::newRow("100,353 bytes: 49 pages") << firmwareBytes(49) << -4;
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, result);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        const QString path = writeFile(QStringLiteral("refused.ztf"), file);
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+
+        QVERIFY(!u.w->updateFirmware(path));
+
+        QVERIFY(u.transfer(mark).isEmpty());
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, QStringLiteral("Error"));
+        QCOMPARE(u.watcher->last().text,
+                 QStringLiteral("Flash Error Code: %1\n\nError code: 10701").arg(result));
+        QCOMPARE(logLines(QStringLiteral("> Starting firmware Update")).size(), 1);
+        const QStringList errors = logLines(QStringLiteral("> Err 10701 _"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().endsWith(QStringLiteral(" _ Flash Error Code: %1").arg(result)));
+        QVERIFY(u.w->ui->flashProgButton->isHidden());
+        QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
+    }
+
+    // The legacy coding: a counter per attempt, its own first check, no log.
+    void legacyFlash()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            unit.setBootloaderVersion(1, 7);
+            unit.bootloader().scriptCheckFault(0, 0, SimFault::errorReport(2, 5));
+            unit.bootloader().scriptCheckFault(1, 0, SimFault::errorReport(1, 2));
+        }));
+        const QByteArray file = firmwareBytes(2, 3);
+        const QString path = writeFile(QStringLiteral("legacy.zt4q"), file);
+        QFile::remove(logFileName());
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+        u.watcher->answer(QMessageBox::Ok);
+        u.watcher->answerFile(path);
+
+        QVERIFY(u.w->updateFirmware(QString()));
+
+        QCOMPARE(u.watcher->count(), 3);
+        QCOMPARE(u.watcher->seen().at(0).title, QStringLiteral("Legacy Bootloader Detected"));
+        QCOMPARE(u.watcher->seen().at(0).text,
+                 QStringLiteral("Bootloader Version: 1.7\n\nTo obtain your firmware update (.zt4q "
+                                "file), please contact Yorvelan:\n\nsupport@zt4q.invalid"));
+        QCOMPARE(u.watcher->seen().at(1).title,
+                 QStringLiteral("Bootloader Version: 1.7 | Enter firmware ZT file .zt4q"));
+        QCOMPARE(u.watcher->seen().at(1).nameFilters, QStringList{QStringLiteral("*.zt4q")});
+        QCOMPARE(u.watcher->last().title, successTitle);
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        // Only the version is read: no Unique ID for a legacy bootloader.
+        QCOMPARE(since(u.unit->requests(), mark).size() - u.transfer(mark).size(), 2);
+
+        const auto sent = u.transfer(mark);
+        // Page 0 twice (an error pair), page 1 once and re-checked.
+        QList<quint32> checks;
+        int index = 0;   // of the data message in its attempt
+        int attempts = 0;
+        for (const FakeMidiPlatform::Sent &s : sent) {
+            if (s.status() == 0xB0) {
+                QCOMPARE(s.data2() >> 4, index & 3);
+                ++index;
+            } else if (s.status() == 0xB1) {
+                attempts += index > 0 ? 1 : 0;
+                index = 0;
+            } else if (s.status() == 0xB2) {
+                checks << s.message;
+            }
+        }
+        QCOMPARE(attempts, 3);
+        QCOMPARE(countStatus(sent, 0xB0), 3 * 2048);
+        QCOMPARE(checks, (QList<quint32>{pack(0xB2, 8, 0), pack(0xB2, 8, 0), pack(0xB2, 8, 0),
+                                         pack(0xB2, 0, 127)}));
+        // A zero nibble is sent as 0 plus the counter.
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(quint8(file[i * 5]), quint8(0));
+            QCOMPARE(sent[i * 5].data1(), quint8(0));
+            QCOMPARE(sent[i * 5].data2(), quint8(16 * ((i * 5) % 4)));
+        }
+        QVERIFY(logLines(QStringLiteral("Starting firmware Update")).isEmpty());
+        QVERIFY(logLines(QStringLiteral("DFU SendAndCheck")).isEmpty());
+        QVERIFY(logLines(QStringLiteral("Firmware Update Successful")).isEmpty());
+    }
+
+    // The automatic update flashes for the bootloader found on entering the
+    // mode, even when the version cannot be read again.
+    void automaticPathKeepsTheEntryKind()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        const QByteArray file = firmwareBytes(2);
+        const QString path = writeFile(QStringLiteral("sw_fw/FWZT_V804.ztf"), file);
+        // Three silent tries for each of the two version reads.
+        for (int i = 0; i < 6; ++i)
+            u.unit->unit.scriptFault(SimFault::silence());
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+
+        QVERIFY(u.w->updateFirmware(QStringLiteral("sw_fw/FWZT_V804.ztf")));
+
+        QCOMPARE(u.unit->unit.pendingFaults(), 0);
+        QCOMPARE(words(u.transfer(mark)), ztfTransfer(file));
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, successTitle);
+        QCOMPARE(sessionValue(QStringLiteral("DFU_Settings/LastPath")).toString(),
+                 QFileInfo(path).absolutePath());
+    }
+
+    // The unit vanishes in the middle of page 1: a failure, never SUCCESS.
+    void unitVanishes()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        // Another port stays, so the failed send is not taken for a system
+        // without ports.
+        u.unit->platform.addOutput(QStringLiteral("Synth Out"));
+        const QString path = writeFile(QStringLiteral("vanish.ztf"), firmwareBytes(2));
+        int sends = 0;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            if (++sends == 3000) {
+                // Unplugged: its ports go and sends to it fail.
+                u.unit->platform.setSendFails(QStringLiteral("YV Firmware Updater"), true);
+                u.unit->platform.removeInput(QStringLiteral("YV Firmware Updater"));
+                u.unit->platform.removeOutput(QStringLiteral("YV Firmware Updater"));
+            }
+        };
+        u.watcher->clear();
+
+        QVERIFY(!u.w->updateFirmware(path));
+
+        u.unit->platform.onSend = forward;
+        QVERIFY(!comDfu.isConnected());
+        QCOMPARE(u.unit->unit.bootloader().acknowledgedEnds(), 0);
+        QCOMPARE(u.unit->unit.bootloader().committedPages().size(), 1);
+        // The failed send's message, then the flash's.
+        QCOMPARE(u.watcher->count(), 2);
+        QCOMPARE(u.watcher->seen().first().text.section(QLatin1Char('<'), 0, 0),
+                 QStringLiteral("Message not sent"));
+        QCOMPARE(u.watcher->last().text,
+                 QStringLiteral("Flash Error Code: -1\n\nError code: 10701"));
+        for (const ModalWatcher::Seen &seen : u.watcher->seen())
+            QVERIFY(seen.title != successTitle);
+    }
+};
+
+QTEST_MAIN(TestFirmwareFlash)
+#include "tst_firmwareflash.moc"

@@ -1,0 +1,67 @@
+// A firmware file flashed over a real MIDI transport: a private JACK server,
+// zt4q-sim in its updater mode on virtual ports, the production RtMidi
+// backend, and the window as the user runs it.
+#include "tests/tst_firmware_fixture.h"
+#include "tests/support/jackserver.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace firmwarefixture;
+
+class TestFirmwareJack : public QObject
+{
+    Q_OBJECT
+private slots:
+    void flashOverJack()
+    {
+        if (!JackServer::available())
+            QSKIP("jackd is not installed (scripts/test.sh installs jackd2)");
+        JackServer jack;
+        QVERIFY2(jack.start(), qPrintable(jack.errorText()));
+        qputenv("ZT4Q_MIDI_API", "jack");
+
+        QTemporaryDir dir;
+        const QString imagePath = dir.filePath(QStringLiteral("image.bin"));
+        const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+        QProcess sim;
+        QVERIFY(startSimulatedUnit(sim, {QStringLiteral("--updater"), QStringLiteral("--image"),
+                                         imagePath, QStringLiteral("--trace"), tracePath}));
+
+        resetDeviceState();
+        QFile::remove(logFileName());
+        writeSession(returningUser());
+        ModalWatcher watcher;
+        {
+            MainWindow w;
+            QTRY_VERIFY_WITH_TIMEOUT(comDfu.isConnected() && watcher.count() == 1, 10000);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(watcher.last().title, QStringLiteral("Device connected"));
+            QCOMPARE(w.ui->firmwareVersionValue->text(), QStringLiteral("2.3"));
+
+            const QByteArray file = firmwareBytes(2);
+            const QString path = writeFile(QStringLiteral("jack.ztf"), file);
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(w.updateFirmware(path));
+            qInfo("2 pages flashed over JACK in %lld ms", timer.elapsed());
+            QCOMPARE(watcher.last().title, QStringLiteral("SUCCESS"));
+            // Confirmed at the first attempt: no page was sent again.
+            QCOMPARE(logLines(QStringLiteral("failLoadPage=")), QStringList());
+            QTRY_VERIFY(QFileInfo(imagePath).size() == 2 * 2048);
+            QFile image(imagePath);
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            QCOMPARE(image.readAll(), pagesOf(file));
+        }
+        stopProcess(sim);
+        QFile trace(tracePath);
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromLatin1(trace.readAll());
+        // Every data message arrived: two pages of 2048, sent once.
+        QCOMPARE(text.count(QStringLiteral(" recv B0 ")), 2 * 2048);
+        QVERIFY(text.contains(QStringLiteral("sent C7 00 00")));
+    }
+};
+
+QTEST_MAIN(TestFirmwareJack)
+#include "tst_firmwarejack.moc"

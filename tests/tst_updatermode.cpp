@@ -1,0 +1,380 @@
+// The window in the unit's firmware-updater mode: the bootloader's identity,
+// the way back to the normal mode, and the controls and the window while a
+// firmware run is under way.
+#include "tests/tst_firmware_fixture.h"
+
+#include <QtTest>
+
+using namespace firmwarefixture;
+
+namespace {
+const QString legacyWarning = QStringLiteral(
+    "Legacy Bootloader Version: 1.0\n\nA firmware update has been requested. To obtain your "
+    "firmware update (.zt4q file), please contact Yorvelan:\n\nsupport@zt4q.invalid");
+const QString deviceConnected = QStringLiteral(
+    "YV Firmware Updater connected\n\nClick on 'Load Firmware file' to update\nOr click on 'Exit "
+    "Firmware Updater' to Exit and return to the ZT4Q Interface");
+const QString message900 = QStringLiteral(
+    "Cannot connect to ZT4Q, please select the ports manually.\n\nPlease ensure ZT4Q Ports are "
+    "available.\n\n/!\\ If you just updated the firmware and the ZT4Q is not working anymore, do "
+    "not panic:\n- Close this interface, and unplug the ZT4Q.\n- Then press the start button on "
+    "the ZT4Q hardware device while plugging the USB. This will force the ZT4Q to start in "
+    "Firmware Updater mode.\n- Load your Firmware file again.");
+
+QList<int> readIndices(const QList<FakeMidiPlatform::Sent> &sent)
+{
+    QList<int> indices;
+    for (const FakeMidiPlatform::Sent &s : sent) {
+        if (s.status() == 0xB7 && s.data1() == 127)
+            indices << s.data2();
+    }
+    return indices;
+}
+
+bool controlsEnabled(MainWindow *w)
+{
+    return w->ui->flashProgButton->isEnabled() && w->ui->actionLoad_now->isEnabled()
+           && w->ui->exitUpdaterButton->isEnabled() && w->ui->actionLoad_Firmware_2_0->isEnabled();
+}
+
+bool controlsDisabled(MainWindow *w)
+{
+    return !w->ui->flashProgButton->isEnabled() && !w->ui->actionLoad_now->isEnabled()
+           && !w->ui->exitUpdaterButton->isEnabled()
+           && !w->ui->actionLoad_Firmware_2_0->isEnabled();
+}
+} // namespace
+
+class TestUpdaterMode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(sessionFile); }
+
+    void entry_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("logLine");   // "" for none
+        QTest::newRow("bootloader 2.3")
+            << 2 << false << "2.3" << "8500000000000"
+            << "DFU Connected - Version: 2.3 | Unique ID: 8500000000000";
+        QTest::newRow("bootloader 1.7") << 1 << false << "1.7" << "NA"
+                                        << "DFU Connected - Version: 1.7";
+        QTest::newRow("no answer") << 2 << true << "NA" << "NA" << "";
+    }
+    void entry()
+    {
+        QFETCH(int, major);
+        QFETCH(bool, silent);
+        QFETCH(QString, version);
+        QFETCH(QString, id);
+        QFETCH(QString, logLine);
+        UpdaterWindow u;
+        QVERIFY(u.start([&](SimulatedUnit &unit) {
+            unit.setBootloaderVersion(major, major == 2 ? 3 : 7);
+            unit.setBootloaderSilent(silent);
+            for (int k = 50; k <= 73; ++k)
+                unit.setBootloaderParameter(k, k == 72 ? 0x40 : k == 73 ? 0x45 : 0);
+        }));
+        QList<int> expected = {125, 126};
+        if (major >= 2 && !silent) {
+            for (int k = 72; k >= 50; k -= 2)
+                expected << k << k + 1;
+        }
+        QList<int> reads = readIndices(u.unit->requests());
+        if (silent) // three tries of each read
+            QCOMPARE(reads, (QList<int>{125, 125, 125, 126, 126, 126}));
+        else
+            QCOMPARE(reads, expected);
+        QCOMPARE(u.w->ui->firmwareVersionValue->text(), version);
+        QCOMPARE(u.w->ui->uniqueIDValue->text(), id);
+        QCOMPARE(u.w->ui->firmwareStatusValue->text(), QStringLiteral("DFU Connected"));
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("DFU connected"));
+        const QStringList lines = logLines(QStringLiteral("> DFU Connected"));
+        QCOMPARE(lines.size(), logLine.isEmpty() ? 0 : 1);
+        if (!logLine.isEmpty())
+            QVERIFY2(lines.first().endsWith(QStringLiteral(" > ") + logLine),
+                     qPrintable(lines.first()));
+
+        const bool legacy = major < 2 || silent;
+        QCOMPARE(u.watcher->count(), legacy ? 2 : 1);
+        if (legacy) {
+            QCOMPARE(u.watcher->seen().at(0).title, QStringLiteral("Legacy Bootloader Detected"));
+            QCOMPARE(u.watcher->seen().at(0).text, legacyWarning);
+            QCOMPARE(u.watcher->seen().at(0).icon, QMessageBox::Warning);
+        }
+        QCOMPARE(u.watcher->last().title, QStringLiteral("Device connected"));
+        QCOMPARE(u.watcher->last().text, deviceConnected);
+        QCOMPARE(u.watcher->last().icon, QMessageBox::Information);
+        QVERIFY(controlsEnabled(u.w.get()));
+        QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
+        QVERIFY(u.w->ui->actionLoad_now->isVisible());
+    }
+
+    // A failed read inside the Unique ID adds its negative result, written
+    // with its sign.
+    void failedIdRead_data()
+    {
+        QTest::addColumn<int>("p72");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("a sum still positive") << 0x40 << "3E00000000000";
+        QTest::newRow("a negative sum") << 0 << "-200000000000";
+    }
+    void failedIdRead()
+    {
+        QFETCH(int, p72);
+        QFETCH(QString, id);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        for (int k = 50; k <= 73; ++k)
+            u.unit->unit.setBootloaderParameter(k, k == 72 ? p72 : 0);
+        const auto forward = u.unit->platform.onSend;
+        bool scripted = false;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            // Three silent tries for the read of 73.
+            if (s == 0xB7 && d2 == 73 && !scripted) {
+                scripted = true;
+                for (int i = 0; i < 3; ++i)
+                    u.unit->unit.scriptFault(SimFault::silence());
+            }
+            forward(output, s, d1, d2);
+        };
+        u.watcher->clear();
+        QVERIFY(!u.w->enterUpdaterMode());
+        u.unit->platform.onSend = forward;
+        QCOMPARE(u.w->ui->uniqueIDValue->text(), id);
+    }
+
+    void notConnected()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        comDfu.setConnected(false);
+        const int requests = int(u.unit->requests().size());
+        u.watcher->clear();
+        QVERIFY(!u.w->enterUpdaterMode());
+        QTest::qWait(50);
+        QCOMPARE(u.unit->requests().size(), requests);
+        QCOMPARE(u.watcher->count(), 0);
+        QCOMPARE(u.w->ui->firmwareVersionValue->text(), QStringLiteral("NA"));
+        QCOMPARE(u.w->ui->uniqueIDValue->text(), QStringLiteral("NA"));
+        QVERIFY(controlsEnabled(u.w.get()));
+    }
+
+    void exit_data()
+    {
+        QTest::addColumn<int>("portsBackAfterMs");
+        QTest::newRow("back within the wait: normal mode") << 1000;
+        QTest::newRow("back only after 3 s: message 900") << 3000;
+    }
+    void exit()
+    {
+        QFETCH(int, portsBackAfterMs);
+        UpdaterWindow u;
+        QVERIFY(u.start([&](SimulatedUnit &unit) { unit.setPortsBackAfterMs(portsBackAfterMs); }));
+        u.watcher->clear();
+        const qint64 mark = u.unit->platform.elapsedMs();
+        QStringList buttonTexts;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, [&] {
+            const QString text = u.w->ui->flashProgButton->text();
+            if (buttonTexts.isEmpty() || buttonTexts.last() != text)
+                buttonTexts << text;
+        });
+        probe.start(50);
+        QTest::mouseClick(u.w->ui->exitUpdaterButton, Qt::LeftButton);
+        probe.stop();
+        buttonTexts << u.w->ui->flashProgButton->text();
+
+        const auto sent = since(u.unit->platform.sent(), mark);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first().message, MidiDevOut::pack(0xC4, 126, 0));
+        QCOMPARE(sent.first().port, QStringLiteral("YV Firmware Updater"));
+        QCOMPARE(u.unit->unit.mode(), SimMode::Normal);
+        QCOMPARE(buttonTexts.first(), QStringLiteral("Please wait..."));
+        QCOMPARE(buttonTexts.last(), QStringLiteral("Load Firmware file"));
+        QCOMPARE(refreshCount(), 2);
+        if (portsBackAfterMs < 1500) {
+            QVERIFY(comZt4q.isConnected());
+            QCOMPARE(readOuts(*u.unit), 1);
+            QCOMPARE(u.w->ui->statusLabel->text(), connectedText);
+        } else {
+            QVERIFY(!comZt4q.isConnected() && !comDfu.isConnected());
+            QCOMPARE(u.watcher->count(), 1);
+            QCOMPARE(u.watcher->last().text, message900 + QStringLiteral("\n\nWarning code: 900"));
+            const QStringList errors = logLines(QStringLiteral("> Err 900 _"));
+            QCOMPARE(errors.size(), 1);
+            QVERIFY(errors.first().endsWith(QStringLiteral(" _ Cannot connect to YV Firmware Updater")));
+        }
+    }
+
+    // A close during a transfer is refused and the flash completes.
+    void closeDuringTransfer()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            // A slow check keeps the transfer in its wait.
+            unit.bootloader().scriptCheckFault(0, 0, SimFault::delay(400));
+        }));
+        u.w->show();
+        const QByteArray file = firmwareBytes(2);
+        const QString path = writeFile(QStringLiteral("close.ztf"), file);
+        bool closed = true;
+        QString statusBarText;
+        QTimer::singleShot(300, u.w.get(), [&] {
+            closed = u.w->close();
+            statusBarText = u.w->ui->statusBar->currentMessage();
+        });
+        u.watcher->clear();
+        QVERIFY(u.w->updateFirmware(path));
+        QVERIFY(!closed);
+        QCOMPARE(statusBarText,
+                 QStringLiteral("Firmware update in progress: please wait until it ends"));
+        QVERIFY(u.w->isVisible());
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        QCOMPARE(u.watcher->last().title, QStringLiteral("SUCCESS"));
+        // Once it has ended, the window closes.
+        QVERIFY(u.w->close());
+    }
+
+    // The controls are off from the start of a flash: a click during its
+    // reads starts nothing, and the dialog's Cancel restores them.
+    void clickDuringReads()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        const qint64 mark = u.unit->platform.elapsedMs();
+        bool disabledDuringReads = false;
+        bool secondRun = true;
+        QTimer::singleShot(5, u.w.get(), [&] {
+            disabledDuringReads = controlsDisabled(u.w.get());
+            QTest::mouseClick(u.w->ui->flashProgButton, Qt::LeftButton);
+            u.w->ui->actionLoad_now->trigger();
+            secondRun = u.w->updateFirmware(QString());
+        });
+        u.watcher->clear();
+        u.watcher->answerReject();
+        QVERIFY(!u.w->updateFirmware(QString()));
+        QVERIFY(disabledDuringReads);
+        QVERIFY(!secondRun);
+        // One run's reads: the version and the Unique ID, once.
+        QCOMPARE(readIndices(since(u.unit->requests(), mark)).size(), 26);
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().className, QStringLiteral("QFileDialog"));
+        QVERIFY(controlsEnabled(u.w.get()));
+        QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        QVERIFY(sessionValue(QStringLiteral("DFU_Settings/LastPath")).isNull());
+    }
+
+    // With an update requested, the controls stay off and the window open
+    // until the automatic update has ended.
+    void automaticUpdateFails()
+    {
+        UpdaterWindow u;
+        QVariantMap session = returningUser();
+        session.insert(QStringLiteral("Global Settings/FirmwarePageAddress"),
+                       QStringLiteral("https://example.invalid/fw"));
+        session.insert(QStringLiteral("Global Settings/ContactAddress"),
+                       QStringLiteral("help@example.invalid"));
+        QVERIFY(u.start({}, session));
+        u.w->show();
+        u.watcher->clear();
+        bool offDuringWarning = false;
+        bool closed = true;
+        u.watcher->answerWith([&](QWidget *box) {
+            offDuringWarning = controlsDisabled(u.w.get());
+            closed = u.w->close();
+            static_cast<QMessageBox *>(box)->accept();
+        });
+        u.w->updateRequested = true;
+        u.w->refreshAllPorts();
+        QTRY_COMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, QStringLiteral("Error on automatic update"));
+        QCOMPARE(u.watcher->last().text,
+                 QStringLiteral("The firmware cannot be updated automatically\n\nPlease retry "
+                                "later or download the last firmware update on "
+                                "https://example.invalid/fw\n\nOr contact us at:\n"
+                                "help@example.invalid"));
+        QVERIFY(offDuringWarning);
+        QVERIFY(!closed);
+        QTest::qWait(100);
+        // No "Device connected" box; the controls back as entering left them.
+        QCOMPARE(u.watcher->count(), 1);
+        QVERIFY(!u.w->updateRequested);
+        QVERIFY(controlsEnabled(u.w.get()));
+        QVERIFY(comDfu.isConnected());
+    }
+
+    void lastPath_data()
+    {
+        QTest::addColumn<QString>("stored");     // "" none, "folder" an existing one
+        QTest::addColumn<QString>("answer");     // "cancel", "choose" or "missing"
+        QTest::newRow("first use") << "" << "choose";
+        QTest::newRow("a deleted folder") << "/tmp/zt4q-gone-folder/none" << "choose";
+        QTest::newRow("the folder of the last file") << "folder" << "choose";
+        QTest::newRow("a missing file: 10700") << "" << "missing";
+        QTest::newRow("Cancel") << "folder" << "cancel";
+    }
+    void lastPath()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, answer);
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("kept"));
+        QDir().mkpath(folder);
+        if (stored == QLatin1String("folder"))
+            stored = folder;
+        QVariantMap session = returningUser();
+        if (!stored.isEmpty())
+            session.insert(QStringLiteral("DFU_Settings/LastPath"), stored);
+        UpdaterWindow u;
+        QVERIFY(u.start({}, session));
+        const QString chosen = writeFile(QStringLiteral("chosen/short.ztf"), QByteArray(100, 'x'));
+        const QString missing = QDir::current().absoluteFilePath(QStringLiteral("gone/none.ztf"));
+        u.watcher->clear();
+
+        bool result = true;
+        if (answer == QLatin1String("missing")) {
+            result = u.w->updateFirmware(missing);
+        } else {
+            if (answer == QLatin1String("cancel"))
+                u.watcher->answerReject();
+            else
+                u.watcher->answerFile(chosen);
+            result = u.w->updateFirmware(QString());
+            const ModalWatcher::Seen dialog = u.watcher->seen().first();
+            QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
+            QCOMPARE(QDir(dialog.directory).absolutePath(),
+                     stored == folder ? folder : QDir::currentPath());
+        }
+        QVERIFY(!result);
+
+        const QString lastPath = sessionValue(QStringLiteral("DFU_Settings/LastPath")).toString();
+        if (answer == QLatin1String("cancel")) {
+            QCOMPARE(lastPath, folder);
+            QCOMPARE(u.watcher->count(), 1);
+            QVERIFY(controlsEnabled(u.w.get()));
+            QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        } else if (answer == QLatin1String("missing")) {
+            QCOMPARE(lastPath, QFileInfo(missing).absolutePath());
+            QCOMPARE(u.watcher->last().title, QStringLiteral("Error"));
+            QCOMPARE(u.watcher->last().text,
+                     QStringLiteral("Cannot open ") + missing + QStringLiteral("\n\nError code: 10700"));
+            QCOMPARE(logLines(QStringLiteral("> Err 10700 _")).size(), 1);
+            QVERIFY(controlsEnabled(u.w.get()));
+            QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        } else {
+            // The chosen file's folder, also when its flash fails (99).
+            QCOMPARE(lastPath, QFileInfo(chosen).absolutePath());
+            QCOMPARE(u.watcher->last().text,
+                     QStringLiteral("Flash Error Code: 99\n\nError code: 10701"));
+        }
+    }
+};
+
+QTEST_MAIN(TestUpdaterMode)
+#include "tst_updatermode.moc"

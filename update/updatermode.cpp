@@ -1,0 +1,155 @@
+// The window in the unit's firmware-updater mode: the bootloader's identity,
+// the automatic update and the way back to the normal mode.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+#include "app/utils.h"
+#include "update/websettings.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QScopedValueRollback>
+
+namespace {
+const QString notAvailable = QStringLiteral("NA");
+} // namespace
+
+bool MainWindow::enterUpdaterMode()
+{
+    setFlashButtonText(tr("Load Firmware file"));
+    ui->flashProgressBar->setValue(0);
+    ui->firmwareVersionValue->setText(notAvailable);
+    ui->uniqueIDValue->setText(notAvailable);
+    updaterBootloaderMajor = -1;
+
+    ui->flashProgButton->show();
+    ui->actionLoad_now->setVisible(true);
+    // A requested update keeps the controls off until it has run, so that no
+    // click starts a second transfer among its reads.
+    const bool automatic = updateRequested && comDfu.isConnected();
+    setUpdaterControls({!automatic, !automatic, !automatic, !automatic});
+    if (!comDfu.isConnected()) {
+        QCoreApplication::processEvents();
+        return false;
+    }
+    const QScopedValueRollback<bool> running(automaticUpdateRunning, automatic);
+
+    ui->firmwareStatusValue->setText(tr("DFU Connected"));
+    setStatusLabelText(tr("DFU Connected"));
+    const int major = comDfu.readParameter(125);
+    const int minor = comDfu.readParameter(126);
+    updaterBootloaderMajor = major;
+    const QString logStart = QStringLiteral("DFU Connected - Version: ");
+    if (major >= 2) {
+        const QString id = readUniqueId();
+        const QString version = QString::number(major) + QLatin1Char('.') + QString::number(minor);
+        ui->firmwareVersionValue->setText(version);
+        ui->uniqueIDValue->setText(id);
+        logLine(logStart + version + QStringLiteral(" | Unique ID: ") + id);
+        if (updateRequested) {
+            if (downloadFirmware())
+                return true;
+            QMessageBox::warning(
+                this, tr("Error on automatic update"),
+                tr("The firmware cannot be updated automatically\n\nPlease retry later or "
+                   "download the last firmware update on %1\n\nOr contact us at:\n%2")
+                    .arg(firmwarePageAddress(), contactAddress()));
+        }
+    } else {
+        if (major == 1) {
+            const QString version = QStringLiteral("1.") + QString::number(minor);
+            ui->firmwareVersionValue->setText(version);
+            logLine(logStart + version);
+        }
+        QMessageBox::warning(
+            this, tr("Legacy Bootloader Detected"),
+            tr("Legacy Bootloader Version: 1.0\n\nA firmware update has been requested. To "
+               "obtain your firmware update (.zt4q file), please contact Yorvelan:\n\n")
+                + contactAddress());
+    }
+    if (automatic) {
+        // A flash attempt hid the flash controls and set the others.
+        const bool flashOffered = !ui->flashProgButton->isHidden();
+        setUpdaterControls({flashOffered, flashOffered, true, true});
+    }
+
+    QCoreApplication::processEvents();
+    if (!updateRequested)
+        QMessageBox::information(
+            this, tr("Device connected"),
+            tr("YV Firmware Updater connected\n\nClick on 'Load Firmware file' to update\nOr "
+               "click on 'Exit Firmware Updater' to Exit and return to the ZT4Q Interface"));
+    QCoreApplication::processEvents();
+    return false;
+}
+
+void MainWindow::exitUpdaterMode()
+{
+    // Leaving in the middle of a flash would leave the unit half written.
+    if (firmwareRunInProgress())
+        return;
+    comDfu.sendMessage(0xC4, 126, 0);
+    ztOutPort.close();
+    comDfu.setConnected(false);
+    setStatusLabelText(tr("Wait a few seconds for initialization..."));
+    setUpdaterControls({false, false, false, false});
+    ui->menuOutils->setEnabled(false);
+    QCoreApplication::processEvents();
+    setFlashButtonText(tr("Please wait..."));
+    QCoreApplication::processEvents();
+    waitMs(1500);
+    setFlashButtonText(tr("Load Firmware file"));
+
+    refreshMidiPorts(false, QString(), QString(), QString(), QString(), QString(), QString());
+    if (!comDfu.isConnected() && !comZt4q.isConnected())
+        showMessage(this,
+                    tr("Cannot connect to ZT4Q, please select the ports manually.\n\nPlease "
+                       "ensure ZT4Q Ports are available.\n\n/!\\ If you just updated the "
+                       "firmware and the ZT4Q is not working anymore, do not panic:\n- Close "
+                       "this interface, and unplug the ZT4Q.\n- Then press the start button on "
+                       "the ZT4Q hardware device while plugging the USB. This will force the "
+                       "ZT4Q to start in Firmware Updater mode.\n- Load your Firmware file "
+                       "again."),
+                    900, tr("Cannot connect to YV Firmware Updater"), true);
+}
+
+void MainWindow::on_exitUpdaterButton_clicked()
+{
+    exitUpdaterMode();
+}
+
+QString MainWindow::readUniqueId()
+{
+    // Twelve pairs from (72, 73) down to (50, 51), each sum in upper-case
+    // hexadecimal without leading zeros; a failed read's negative result
+    // makes a signed sum.
+    QString id;
+    for (int k = 72; k >= 50; k -= 2) {
+        const int first = comDfu.readParameter(k);
+        const int sum = first + comDfu.readParameter(k + 1);
+        id += (sum < 0 ? QStringLiteral("-") : QString())
+              + QString::number(qAbs(sum), 16).toUpper();
+    }
+    return id;
+}
+
+bool MainWindow::firmwareRunInProgress() const
+{
+    return flashRunning || automaticUpdateRunning;
+}
+
+MainWindow::UpdaterControls MainWindow::updaterControls() const
+{
+    return {ui->flashProgButton->isEnabled(), ui->actionLoad_now->isEnabled(),
+            ui->exitUpdaterButton->isEnabled(), ui->actionLoad_Firmware_2_0->isEnabled()};
+}
+
+void MainWindow::setUpdaterControls(const UpdaterControls &enabled)
+{
+    ui->flashProgButton->setEnabled(enabled.flashButton);
+    ui->actionLoad_now->setEnabled(enabled.loadAction);
+    ui->exitUpdaterButton->setEnabled(enabled.exitButton);
+    ui->actionLoad_Firmware_2_0->setEnabled(enabled.updaterAction);
+}
