@@ -21,6 +21,7 @@ class QGridLayout;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
+class QSettings;
 class QSpinBox;
 class Ui_MainWindow;
 
@@ -448,6 +449,11 @@ private:
     void rebuildKeyboard(int port);
     // The port's first key (combo index = note) and number of keys as set.
     QPair<int, int> keyboardRange(int port) const;
+
+    // Notes presets (presets/): writes the notes that `settings` holds at its
+    // current group into the port, checking each; false, before the next
+    // beam, once the unit is lost. `source` names the group in log lines.
+    bool loadBeamNotes(int nPort, QSettings &settings, const QString &source, int failCode);
 
 private:
     void collectWidgetTables();

@@ -3,14 +3,6 @@
 // this file when its part is built.
 #include "mainwindow/mainwindow.h"
 
-// Main configurations and notes presets (presets/)
-void MainWindow::on_mainManageButton_clicked() {}
-void MainWindow::updateNotesPresetList() {}
-void MainWindow::notesPresetComboChanged(int, int) {}
-void MainWindow::notePresetClicked(int, int) {}
-void MainWindow::saveNotesDialogClicked(int) {}
-void MainWindow::manageNotesDialogClicked(int) {}
-
 // Remote-control mapping (mapping/)
 void MainWindow::buildMappingTable(bool) {}
 void MainWindow::saveMappingToSession(int) {}
@@ -23,5 +15,3 @@ void MainWindow::MapButtonClicked(int) {}
 void MainWindow::on_loadMappingPushButton_clicked() {}
 void MainWindow::on_saveMappingPushButton_clicked() {}
 void MainWindow::on_defaultMappingPushButton_clicked() {}
-
-// Software and firmware update (update/)

@@ -1,7 +1,6 @@
 #include "presets/mainconfigfile.h"
 
-#include "mainwindow/settingsgroup.h"
-#include "presets/presetvalue.h"
+#include "presets/slotfile.h"
 
 #include <QSettings>
 
@@ -9,33 +8,22 @@ namespace mainconfig {
 
 QString groupName(int slot)
 {
-    return QStringLiteral("CONFIG_") + QString::number(slot);
+    return presetslots::mainConfigs.groupName(slot);
 }
 
 bool slotExists(const QSettings &settings, int slot)
 {
-    return hasSettingsGroup(settings, groupName(slot));
+    return presetslots::mainConfigs.exists(settings, slot);
 }
 
 QString slotLabel(QSettings &settings, int slot)
 {
-    settings.beginGroup(settingsGroup(settings, groupName(slot)));
-    const QString label = presetvalue::label(settings.value(labelKey));
-    settings.endGroup();
-    return label;
+    return presetslots::mainConfigs.name(settings, slot);
 }
 
 QStringList slotEntryTexts()
 {
-    QSettings settings(fileName, QSettings::IniFormat);
-    QStringList texts;
-    for (int n = 1; n <= slotCount; ++n) {
-        QString text = QStringLiteral("[MAIN CONF ") + QString::number(n) + QLatin1Char(']');
-        if (slotExists(settings, n))
-            text += QStringLiteral(" - ") + slotLabel(settings, n);
-        texts << text;
-    }
-    return texts;
+    return presetslots::mainConfigs.entryTexts();
 }
 
 } // namespace mainconfig

@@ -1638,6 +1638,216 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
         <source>Detection parameters are now set</source>
         <translation>Les paramètres de détection sont maintenant réglés</translation>
     </message>
+    <message>
+        <source>Notes not saved: a note could not be read from the unit.</source>
+        <translation>Notes non enregistrées : une note n&apos;a pas pu être lue dans l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>[Select Preset]</source>
+        <translation>[Choisir un preset]</translation>
+    </message>
+    <message>
+        <source>Cannot open PRST_</source>
+        <translation>Impossible d&apos;ouvrir PRST_</translation>
+    </message>
+    <message>
+        <source>===== Notes Preset </source>
+        <translation>===== Preset de notes </translation>
+    </message>
+    <message>
+        <source>===== </source>
+        <translation>===== </translation>
+    </message>
+</context>
+<context>
+    <name>ManageMainDialog</name>
+    <message>
+        <source>Main Configuration Manager</source>
+        <translation>Gestionnaire des configurations principales</translation>
+    </message>
+    <message>
+        <source>Rename (A) to &gt;&gt;</source>
+        <translation>Renommer (A) en &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Configuration (A)</source>
+        <translation>Config (A)</translation>
+    </message>
+    <message>
+        <source>Copy (A) to (B) &gt;&gt;</source>
+        <translation>Copier (A) vers (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Remove configuration (A)</source>
+        <translation>Supprimer la config (A)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Swap (A) with (B) &gt;&gt;</source>
+        <translation>Échanger (A) et (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Conf (B)</source>
+        <translation>Conf (B)</translation>
+    </message>
+    <message>
+        <source>Conf does not exist</source>
+        <translation>La conf n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot rename this configuration.
+This configuration does not exist.</source>
+        <translation>Impossible de renommer cette configuration.
+Cette configuration n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Conf A does not exist</source>
+        <translation>La conf A n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this configuration.
+This configuration (A) does not exist.</source>
+        <translation>Impossible de copier cette configuration.
+Cette configuration (A) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Conf B does not exist</source>
+        <translation>La conf B n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this configuration.
+This configuration (B) does not exist.</source>
+        <translation>Impossible de copier cette configuration.
+Cette configuration (B) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Copy Configuration </source>
+        <translation>Copier la configuration </translation>
+    </message>
+    <message>
+        <source> already exists, do you want to overwrite it?</source>
+        <translation> existe déjà, voulez-vous la remplacer ?</translation>
+    </message>
+    <message>
+        <source>Cannot remove this configuration.
+This configuration does not exist.</source>
+        <translation>Impossible de supprimer cette configuration.
+Cette configuration n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Remove Configuration </source>
+        <translation>Supprimer la configuration </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove CONFIG_</source>
+        <translation>Voulez-vous vraiment supprimer CONFIG_</translation>
+    </message>
+    <message>
+        <source>Configuration removed</source>
+        <translation>Configuration supprimée</translation>
+    </message>
+    <message>
+        <source> has been correctly removed.</source>
+        <translation> a bien été supprimée.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageNotesDialog</name>
+    <message>
+        <source>Notes Preset Manager</source>
+        <translation>Gestionnaire des presets de notes</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Remove configuration (A)</source>
+        <translation>Supprimer la config (A)</translation>
+    </message>
+    <message>
+        <source>Configuration (A)</source>
+        <translation>Config (A)</translation>
+    </message>
+    <message>
+        <source>Conf (B)</source>
+        <translation>Conf (B)</translation>
+    </message>
+    <message>
+        <source>Rename (A) to &gt;&gt;</source>
+        <translation>Renommer (A) en &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Copy (A) to (B) &gt;&gt;</source>
+        <translation>Copier (A) vers (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Swap (A) with (B) &gt;&gt;</source>
+        <translation>Échanger (A) et (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Preset does not exist</source>
+        <translation>Le preset n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot rename this preset.
+This preset does not exist.</source>
+        <translation>Impossible de renommer ce preset.
+Ce preset n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Preset A does not exist</source>
+        <translation>Le preset A n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this preset.
+This preset (A) does not exist.</source>
+        <translation>Impossible de copier ce preset.
+Ce preset (A) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Preset B does not exist</source>
+        <translation>Le preset B n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this preset.
+This preset (B) does not exist.</source>
+        <translation>Impossible de copier ce preset.
+Ce preset (B) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Copy Preset </source>
+        <translation>Copier le preset </translation>
+    </message>
+    <message>
+        <source> already exists, do you want to overwrite it?</source>
+        <translation> existe déjà, voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Cannot remove this preset.
+This preset does not exist.</source>
+        <translation>Impossible de supprimer ce preset.
+Ce preset n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Remove Preset </source>
+        <translation>Supprimer le preset </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove PRST_</source>
+        <translation>Voulez-vous vraiment supprimer PRST_</translation>
+    </message>
+    <message>
+        <source>Preset removed</source>
+        <translation>Preset supprimé</translation>
+    </message>
+    <message>
+        <source> has been correctly removed.</source>
+        <translation> a bien été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>MidiDevices</name>
@@ -1866,6 +2076,55 @@ Code d&apos;erreur : </translation>
 Do you want to overwrite it?</source>
         <translation> existe déjà.
 Voulez-vous la remplacer ?</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNotesDialog</name>
+    <message>
+        <source>Save notes preset as...</source>
+        <translation>Enregistrer le preset de notes sous...</translation>
+    </message>
+    <message>
+        <source>Save notes preset</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Custom Label (optional)</source>
+        <translation>Nom (facultatif)</translation>
+    </message>
+    <message>
+        <source>Select destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>User1</source>
+        <translation>Perso 1</translation>
+    </message>
+    <message>
+        <source>User2</source>
+        <translation>Perso 2</translation>
+    </message>
+    <message>
+        <source>User3</source>
+        <translation>Perso 3</translation>
+    </message>
+    <message>
+        <source>Preset already exists</source>
+        <translation>Preset existant</translation>
+    </message>
+    <message>
+        <source>Preset </source>
+        <translation>Le preset </translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> existe déjà.
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>
