@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapping/mappingrow.h"
+
 #include <QMainWindow>
 #include <QPair>
 #include <QString>
@@ -51,7 +53,7 @@ public:
     double sentAngles[beamCount] = {-10000.0};
     QString mainConfigKeys[156];
     int spinValueCache[14] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // mappingRows (the row table of the mapping subsystem) joins these.
+    MappingRow mappingRows[mappingRowCount];
     MapSpinBox *mappingSpins[mappingRowCount][3] = {};
     QPushButton *mappingLearnButtons[mappingRowCount] = {};
     int mappingValues[mappingRowCount][3] = {};
@@ -59,6 +61,8 @@ public:
     bool mappingValueRows[mappingRowCount] = {};
     QGridLayout *mappingRowLayouts[mappingRowCount] = {};
     QGridLayout *mappingGrids[6] = {};
+    // Set while buildMappingTable runs: the rows' widgets are being replaced.
+    bool mappingBuildRunning = false;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
