@@ -4,7 +4,9 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "editors/encodings.h"
 #include "editors/keyboard.h"
+#include "editors/slidervalue.h"
 #include "update/websettings.h"
 
 #include <QDebug>
@@ -45,39 +47,9 @@ bool readInto(int index, int *value)
     return *value >= 0;
 }
 
-// Shows a unit value in a slider and its spin box. A value beyond the
-// slider's range is shown clamped with the slider's signals blocked, so that
-// its slot does not write the clamped value over the unit's own.
-void showSliderValue(QSlider *slider, QSpinBox *spinBox, int value)
-{
-    const int shown = std::clamp(value, slider->minimum(), slider->maximum());
-    spinBox->setValue(shown);
-    if (shown == value) {
-        slider->setValue(value);
-    } else {
-        const QSignalBlocker blocker(slider);
-        slider->setValue(shown);
-    }
-}
-
-int detectionSpeedShown(int raw)
-{
-    return int(std::ceil(std::pow(raw, 0.7575757575757576))) + 1;
-}
-
-int speedSelectivityShown(int raw)
-{
-    return int(std::ceil(std::pow(raw, 0.7633587786259541))) + 1;
-}
-
 int smoothingShown(int raw)
 {
     return int(40 - std::pow(raw, 0.7692307692307692) + 1);
-}
-
-double angleOf(int low, int high)
-{
-    return ((high - 63) * 128 + low) / 10.0;
 }
 
 // Every parameter that the fill pass shows, in the order of the check.
@@ -264,7 +236,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     int high, low, v;
     if (!readInto(3, &high) || !readInto(2, &low))
         return false;
-    showSliderValue(ui->detLevelSlider, ui->detLevelspinBox, 128 * high + low);
+    showSliderValue(ui->detLevelSlider, ui->detLevelspinBox, thresholdValue(low, high));
     if (!readInto(4, &v))
         return false;
     showSliderValue(ui->FPSSlider, ui->FPSspinBox, v + 50);
@@ -370,7 +342,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     for (int i = 0; i < beamCount; ++i) {
         if (!readInto(90 + i, &low) || !readInto(106 + i, &high))
             return false;
-        sentAngles[i] = angleOf(low, high);
+        sentAngles[i] = angleValue(low, high);
         angleSpinBoxes[i]->setValue(sentAngles[i]);
     }
     return true;

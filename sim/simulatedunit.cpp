@@ -208,6 +208,14 @@ void SimulatedUnit::setBootloaderParameter(int index, int value)
         bootloader_[index] = quint8(value & 0x7F);
 }
 
+void SimulatedUnit::setStoreHook(int index, std::function<int(int written)> hook)
+{
+    if (hook)
+        storeHooks_.insert(index, std::move(hook));
+    else
+        storeHooks_.remove(index);
+}
+
 QList<SimMessage> SimulatedUnit::pressButton(bool start)
 {
     if (mode_ != SimMode::Normal)
@@ -247,8 +255,10 @@ QList<SimMessage> SimulatedUnit::receiveNormal(quint8 status, quint8 data1, quin
         return detectionRequest(data2);
     const auto target = writeTargets().constFind(status << 8 | data1);
     if (target != writeTargets().constEnd()) {
+        const auto hook = storeHooks_.constFind(*target);
+        const int stored = hook != storeHooks_.constEnd() ? (*hook)(data2) : data2;
         // A MIDI data byte carries 7 bits.
-        table_[*target] = data2 & 0x7F;
+        table_[*target] = quint8(stored & 0x7F);
         return {};
     }
     if (status == 0xC0) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 enum class SimMode { Normal, Updater };
 
@@ -52,6 +53,11 @@ public:
     int bootloaderParameter(int index) const;
     void setBootloaderParameter(int index, int value);
 
+    // Makes the unit store hook(written) instead of a value written to this
+    // parameter, as a unit that holds a setting within its own limits does.
+    // An empty hook stores what is written again.
+    void setStoreHook(int index, std::function<int(int written)> hook);
+
     // Start or pause by the unit's own button, in the form of its firmware.
     QList<SimMessage> pressButton(bool start);
     static SimMessage debugValue(int value);
@@ -91,6 +97,7 @@ private:
     int portsBackAfterMs_ = 1000;
     bool portsReset_ = false;
     QQueue<SimFault> faults_;
+    QMap<int, std::function<int(int)>> storeHooks_;
 
     QList<SimMessage> updaterMessages_;
     QByteArray pageBuffer_;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -94,6 +95,7 @@ private slots:
     void defaultsShowAsTheyAre();
     void writesApplyBeforeTheNextRead_data();
     void writesApplyBeforeTheNextRead();
+    void storeHookHoldsItsOwnValue();
     void messagesThatChangeNothing_data();
     void messagesThatChangeNothing();
     void saveInFlash_data();
@@ -273,6 +275,23 @@ void TestSimUnit::writesApplyBeforeTheNextRead()
         QCOMPARE(table(unit), expected);
         QCOMPARE(readValue(unit, index), value);
     }
+}
+
+void TestSimUnit::storeHookHoldsItsOwnValue()
+{
+    // A frame rate held at or below 70 frames per second (raw 20).
+    SimulatedUnit unit;
+    unit.setStoreHook(4, [](int written) { return std::min(written, 20); });
+    unit.receive(0xB0, 20, 40);
+    QCOMPARE(readValue(unit, 4), 20);
+    unit.receive(0xB0, 20, 10);
+    QCOMPARE(readValue(unit, 4), 10);
+    // Other parameters and the cleared hook store what is written.
+    unit.receive(0xB0, 21, 9);
+    QCOMPARE(readValue(unit, 9), 9);
+    unit.setStoreHook(4, {});
+    unit.receive(0xB0, 20, 40);
+    QCOMPARE(readValue(unit, 4), 40);
 }
 
 void TestSimUnit::messagesThatChangeNothing_data()

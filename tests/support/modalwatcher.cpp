@@ -1,6 +1,7 @@
 #include "tests/support/modalwatcher.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,23 @@ void ModalWatcher::answerReject(int delayMs)
     script.append(a);
 }
 
+void ModalWatcher::answerFile(const QString &path, int delayMs)
+{
+    Answer a;
+    a.filePath = path;
+    a.hasFile = true;
+    a.delayMs = delayMs;
+    script.append(a);
+}
+
+void ModalWatcher::answerWith(std::function<void(QWidget *)> action, int delayMs)
+{
+    Answer a;
+    a.action = std::move(action);
+    a.delayMs = delayMs;
+    script.append(a);
+}
+
 void ModalWatcher::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
@@ -68,6 +86,9 @@ void ModalWatcher::poll()
             s.icon = box->icon();
         } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
             s.text = input->labelText();
+        } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            s.nameFilters = files->nameFilters();
+            s.directory = files->directory().absolutePath();
         }
         o.seenIndex = int(shown.size());
         shown.append(s);
@@ -84,6 +105,10 @@ void ModalWatcher::poll()
 
 void ModalWatcher::close(QWidget *widget, const Answer &a)
 {
+    if (a.action) {
+        a.action(widget);
+        return;
+    }
     if (auto *box = qobject_cast<QMessageBox *>(widget)) {
         QAbstractButton *button = nullptr;
         if (a.button != QMessageBox::NoButton)
@@ -114,6 +139,15 @@ void ModalWatcher::close(QWidget *widget, const Answer &a)
                 input->setTextValue(a.textValue);
         }
         input->accept();
+        return;
+    }
+    if (auto *files = qobject_cast<QFileDialog *>(widget)) {
+        if (a.reject || !a.hasFile) {
+            files->reject();
+            return;
+        }
+        files->selectFile(a.filePath);
+        static_cast<QDialog *>(files)->accept();   // QFileDialog::accept checks the name
         return;
     }
     if (auto *dialog = qobject_cast<QDialog *>(widget)) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include <functional>
 
 // Answers the modal boxes and dialogs that production code shows, from a
 // script, and records what was shown. Polls the active modal widget, so it
@@ -21,6 +24,8 @@ public:
         QString title;
         QString text;              // a message box's text, or a dialog's label
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList nameFilters;   // a file dialog's filters
+        QString directory;         // and the folder it opened in
         qint64 shownMs = 0;        // since the watcher was created
         qint64 closedMs = 0;
     };
@@ -34,6 +39,9 @@ public:
         QString textValue;         // typed into an input dialog when set
         bool hasValue = false;
         int delayMs = 0;           // how long the box stays open
+        QString filePath;          // chosen in a file dialog, then accepted
+        bool hasFile = false;
+        std::function<void(QWidget *)> action;   // does all the answering itself
     };
 
     explicit ModalWatcher(QObject *parent = nullptr);
@@ -41,6 +49,11 @@ public:
     void answer(QMessageBox::StandardButton button, int delayMs = 0);
     void answerValue(const QString &value, int delayMs = 0);   // input dialog, then OK
     void answerReject(int delayMs = 0);
+    // Types a path into the next file dialog and accepts it.
+    void answerFile(const QString &path, int delayMs = 0);
+    // Hands the next modal widget to `action`, which fills and closes it; for
+    // dialogs of the tool's own. The watcher leaves the widget alone after.
+    void answerWith(std::function<void(QWidget *)> action, int delayMs = 0);
     void setDefaultDelay(int ms) { defaultDelay = ms; }
 
     QList<Seen> seen() const { return shown; }
