@@ -44,7 +44,6 @@ const Command commands[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Learn All"), Kind::Command,
      &MainWindow::on_actionLearn_All_One_by_One_triggered},
 };
-constexpr int learnOneRow = 8;
 
 // Per port: the tone shifts and the user notes buttons.
 struct PortCommand {
@@ -180,7 +179,7 @@ QList<MappingRowDefinition> buildDefinitions()
         a.slot = c.slot;
         if (c.kind == Kind::ValueCommand)
             a.valueSlot = &MainWindow::learnOneAngle;
-        add(c.text, QString(), mainGrid, a)->valueRow = rows.size() - 1 == learnOneRow;
+        add(c.text, QString(), mainGrid, a)->valueRow = c.kind == Kind::ValueCommand;
     }
     for (int p = 0; p < MainWindow::portCount; ++p) {
         for (const PortCommand &c : notesControls) {
