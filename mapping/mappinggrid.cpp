@@ -57,6 +57,12 @@ void MainWindow::buildMappingTable(bool loadSession)
         containers[g] = mappingGrids[g]->parentWidget();
         wasHidden[g] = containers[g]->isHidden();
         containers[g]->hide();
+        // Hidden now, the old widgets leave no area to repaint when the event
+        // loop deletes them on the shown page.
+        for (int i = 0; i < mappingGrids[g]->count(); ++i) {
+            if (QWidget *old = mappingGrids[g]->itemAt(i)->widget())
+                old->hide();
+        }
         clearLayout(mappingGrids[g], true);
         QCoreApplication::processEvents();
     }
