@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapping/mappingrow.h"
+
 #include <QMainWindow>
 #include <QPair>
 #include <QString>
@@ -71,7 +73,7 @@ public:
         spinCellCount
     };
     int spinValueCache[spinCellCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    // mappingRows (the row table of the mapping subsystem) joins these.
+    MappingRow mappingRows[mappingRowCount];
     MapSpinBox *mappingSpins[mappingRowCount][3] = {};
     QPushButton *mappingLearnButtons[mappingRowCount] = {};
     int mappingValues[mappingRowCount][3] = {};
@@ -79,6 +81,8 @@ public:
     bool mappingValueRows[mappingRowCount] = {};
     QGridLayout *mappingRowLayouts[mappingRowCount] = {};
     QGridLayout *mappingGrids[6] = {};
+    // Set while buildMappingTable runs: the rows' widgets are being replaced.
+    bool mappingBuildRunning = false;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};

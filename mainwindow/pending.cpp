@@ -25,17 +25,7 @@ void MainWindow::saveNotesDialogClicked(int) {}
 void MainWindow::manageNotesDialogClicked(int) {}
 
 // Remote-control mapping (mapping/)
-void MainWindow::buildMappingTable(bool) {}
-void MainWindow::saveMappingToSession(int) {}
-void MainWindow::saveMappingFile() {}
-void MainWindow::loadMappingFile() {}
-void MainWindow::restoreDefaultMapping() {}
 void MainWindow::onExtInCalled(uchar, uchar, uchar) {}
-void MainWindow::MapSpinUpdate(int) {}
-void MainWindow::MapButtonClicked(int) {}
-void MainWindow::on_loadMappingPushButton_clicked() {}
-void MainWindow::on_saveMappingPushButton_clicked() {}
-void MainWindow::on_defaultMappingPushButton_clicked() {}
 
 // Software and firmware update (update/)
 bool MainWindow::checkForUpdates() { return false; }

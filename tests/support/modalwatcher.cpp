@@ -147,7 +147,8 @@ void ModalWatcher::close(QWidget *widget, const Answer &a)
             return;
         }
         files->selectFile(a.filePath);
-        static_cast<QDialog *>(files)->accept();   // QFileDialog::accept checks the name
+        // QFileDialog::accept would check the name and ask its own questions.
+        files->QDialog::accept();
         return;
     }
     if (auto *dialog = qobject_cast<QDialog *>(widget)) {

@@ -1,0 +1,123 @@
+// Costs of the remote-control mapping, offscreen: the window's construction
+// with a session holding all 666 rows and buildMappingTable's share of it,
+// the first showing of the mapping page, a default rebuild on the shown
+// page, and reading and writing the session's rows. With --write-session
+// <file> it only writes such a session into the file.
+#include "app/globals.h"
+#include "mainwindow/mainwindow.h"
+#include "mapping/mappingstore.h"
+#include "tests/support/fakemidiplatform.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+QTextStream out(stdout);
+
+// Median of `runs` timings of `step`, in milliseconds; `prepare` is not timed.
+double median(int runs, const std::function<void()> &step,
+              const std::function<void()> &prepare = [] {})
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const char *what, double ms)
+{
+    out << QString::asprintf("%-46s %8.1f ms\n", what, ms);
+    out.flush();
+}
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every row assigned, beside a returning user's window settings.
+void writeFullSession(const QString &name)
+{
+    {
+        QSettings settings(name, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Last_Version/Version"), softwareVersion);
+        settings.setValue(QStringLiteral("Global Settings/Width"), 1150);
+        settings.setValue(QStringLiteral("Global Settings/Height"), 718);
+    }
+    int values[MainWindow::mappingRowCount][3];
+    for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
+        values[r][0] = 0x90 + r % 16;
+        values[r][1] = r % 128;
+        values[r][2] = -1;
+    }
+    writeMappingRows(name, values);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // bench/startup.py gets its session from here.
+    if (argc == 3 && QByteArray(argv[1]) == "--write-session") {
+        QCoreApplication app(argc, argv);
+        writeFullSession(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    FakeMidiPlatform platform;
+    MidiPlatform::install(&platform);
+    writeFullSession(sessionFileName);
+
+    std::unique_ptr<MainWindow> w;
+    report("window construction, full session", median(runs, [&] {
+               w = std::make_unique<MainWindow>();
+           }, [&] { w.reset(); flushDeletions(); }));
+    QCoreApplication::processEvents();
+    report("  buildMappingTable(true), page not shown", median(runs, [&] {
+               w->buildMappingTable(true);
+           }, flushDeletions));
+
+    w->show();
+    QCoreApplication::processEvents();
+    w->repaint();
+    report("first showing of the mapping page", median(1, [&] {
+               w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
+               QCoreApplication::processEvents();
+               w->repaint();
+           }));
+    report("default rebuild on the shown page", median(runs, [&] {
+               w->buildMappingTable(false);
+               QCoreApplication::processEvents();
+               flushDeletions();
+               w->repaint();
+           }));
+
+    StoredMapping stored;
+    report("session read (readMappingRows)", median(runs, [&] {
+               readMappingRows(sessionFileName, &stored);
+           }));
+    report("session write (saveMappingToSession)", median(runs, [&] {
+               w->saveMappingToSession(-1);
+           }));
+    w.reset();
+    MidiPlatform::install(nullptr);
+    return 0;
+}

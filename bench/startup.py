@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Start-up time of the tool against a bare Qt window of the same size.
+
+Runs both alternately on a private Xvfb display and reports the median time
+from the start of the process to the map of its first top-level window (as
+seen by xev on the root window), and the ratio. The tool runs from a copy of
+the program folder with a session that holds all 666 mapping rows and no
+unit present.
+
+    bench/startup.py [build folder] [runs]
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+display = None
+
+
+def session_text():
+    lines = ["[Last_Version]", "Version=354", "", "[Global%20Settings]", "Width=1150",
+             "Height=718", "MaxWin=0", ""]
+    return "\n".join(lines)
+
+
+def time_to_map(argv, cwd, env):
+    """Seconds from the start of argv to the first MapNotify of a top-level window."""
+    xev = subprocess.Popen(["xev", "-display", display, "-root", "-event", "substructure"],
+                           stdout=subprocess.PIPE, text=True, bufsize=1)
+    time.sleep(0.3)   # xev selects its events before the program starts
+    start = time.monotonic()
+    program = subprocess.Popen(argv, cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    elapsed = None
+    for line in xev.stdout:
+        if line.startswith("MapNotify"):
+            elapsed = time.monotonic() - start
+            break
+    program.kill()
+    program.wait()
+    xev.kill()
+    xev.wait()
+    return elapsed
+
+
+def main():
+    global display
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        display = ":" + numbers.readline().strip()
+    folder = tempfile.mkdtemp(prefix="zt4q-startup-")
+    try:
+        for name in os.listdir(os.path.join(build, "bin")):
+            if name == "zt4qinterface" or name.endswith(".qm"):
+                shutil.copy(os.path.join(build, "bin", name), folder)
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env.pop("ZT4Q_MIDI_API", None)
+        # A returning user's window settings and every mapping row assigned.
+        with open(os.path.join(folder, ".ztsession"), "w") as f:
+            f.write(session_text())
+        subprocess.run([os.path.join(build, "bin", "bench_mapping"), "--write-session",
+                        os.path.join(folder, ".ztsession")], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        tool, bare = [], []
+        for _ in range(runs):
+            tool.append(time_to_map([os.path.join(folder, "zt4qinterface")], folder, env))
+            bare.append(time_to_map([os.path.join(build, "bin", "bench_barewindow")], folder, env))
+        tool_ms = statistics.median(tool) * 1000
+        bare_ms = statistics.median(bare) * 1000
+        print("runs %d: tool %.0f ms, bare window %.0f ms, ratio %.2f"
+              % (runs, tool_ms, bare_ms, tool_ms / bare_ms))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        xvfb.kill()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,102 @@
+// The mapping in the session file and in mapping files, and the default mapping.
+#include "mainwindow/mainwindow.h"
+#include "mapping/mappingstore.h"
+#include "mapping/mapspinbox.h"
+
+#include "app/globals.h"
+#include "app/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+const QString mappingFilter = QStringLiteral("*.ztmap");
+
+// The rows the file holds take its values, in the match values and the boxes.
+void applyStoredMapping(MainWindow *window, const StoredMapping &stored)
+{
+    for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
+        if (!stored.present[r])
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            window->mappingValues[r][c] = stored.values[r][c];
+            window->mappingSpins[r][c]->setValue(stored.values[r][c]);
+        }
+    }
+}
+} // namespace
+
+// Every row; closing the window is the one caller, with -1.
+void MainWindow::saveMappingToSession(int)
+{
+    if (!writeMappingRows(sessionFileName, mappingValues))
+        logLine(QStringLiteral("Mapping not written to the session file: ") + sessionFileName);
+}
+
+// Every row the session file holds; building the table at start-up is the
+// one caller, with -1. A damaged file leaves the default mapping.
+void MainWindow::loadMappingFromSession(int)
+{
+    if (!QFile::exists(sessionFileName))
+        return;
+    StoredMapping stored;
+    if (readMappingRows(sessionFileName, &stored))
+        applyStoredMapping(this, stored);
+    else
+        logLine(QStringLiteral("Mapping not read from the session file: ") + sessionFileName);
+}
+
+void MainWindow::saveMappingFile()
+{
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, tr("Enter mapping file name .ztmap"), QDir::currentPath(), mappingFilter);
+    if (fileName.isEmpty())
+        return;
+    if (!writeMappingRows(fileName, mappingValues))
+        showMessage(this, tr("Cannot write the mapping file") + QLatin1Char('\n') + fileName, 601,
+                    QStringLiteral("xxx"), true);
+}
+
+void MainWindow::loadMappingFile()
+{
+    const QString fileName = QFileDialog::getOpenFileName(
+        this, tr("Load mapping file .ztmap"), QDir::currentPath(), mappingFilter);
+    if (!fileName.isEmpty()) {
+        StoredMapping stored;
+        if (readMappingRows(fileName, &stored))
+            applyStoredMapping(this, stored);
+        else
+            showMessage(this, tr("Cannot read the mapping file") + QLatin1Char('\n') + fileName,
+                        602, QStringLiteral("xxx"), true);
+    }
+    updateMappingRow(-1);
+}
+
+// Nothing is written here: the session file takes the defaults when the
+// window closes.
+void MainWindow::restoreDefaultMapping()
+{
+    const auto answer = QMessageBox::information(
+        this, tr("Restore Default Mapping"),
+        tr("Are you sure you want to clear all and restore Default mapping?"),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    if (answer != QMessageBox::Cancel)
+        buildMappingTable(false);
+}
+
+void MainWindow::on_loadMappingPushButton_clicked()
+{
+    loadMappingFile();
+}
+
+void MainWindow::on_saveMappingPushButton_clicked()
+{
+    saveMappingFile();
+}
+
+void MainWindow::on_defaultMappingPushButton_clicked()
+{
+    restoreDefaultMapping();
+}

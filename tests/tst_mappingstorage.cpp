@@ -1,0 +1,457 @@
+// The mapping in the session file and in mapping files: the layout written,
+// what is taken from hostile or damaged files, the file dialogs, and the
+// default mapping.
+
+#include "tests/tst_mainwindow_fixture.h"
+#include "ui_mainwindow.h"
+
+#include "app/messages.h"
+#include "mapping/mappingstore.h"
+#include "mapping/mappingtable.h"
+#include "mapping/mapspinbox.h"
+#include "tests/support/fakemidiplatform.h"
+#include "tests/support/modalwatcher.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QRect>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+using Values = QList<int>;
+
+// The bytes QSettings writes for one value of the group "Pause ZT4Q".
+QByteArray written(const QVariant &channel)
+{
+    const QString name = QStringLiteral("written.ini");
+    QFile::remove(name);
+    {
+        QSettings settings(name, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Pause ZT4Q/Channel"), channel);
+    }
+    QFile file(name);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QFile::remove(name);
+    return bytes;
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int sectionCount(const QByteArray &ini)
+{
+    int n = 0;
+    for (const QByteArray &line : ini.split('\n'))
+        n += line.startsWith('[');
+    return n;
+}
+} // namespace
+
+class TestMappingStorage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTrip_data();
+    void roundTrip();
+    void hostileFiles_data();
+    void hostileFiles();
+    void unreadableFile_data();
+    void unreadableFile();
+    void damagedSession();
+    void unwritableFile();
+    void fileDialogs();
+    void cancelledLoadUpdatesRows();
+    void defaultMapping_data();
+    void defaultMapping();
+    void menuAndButtons_data();
+    void menuAndButtons();
+    void defaultsReachSessionAtClose();
+
+private:
+    void newWindow();
+    void learn(int row, const Values &values);
+    Values values(int row) const
+    {
+        return {w->mappingValues[row][0], w->mappingValues[row][1], w->mappingValues[row][2]};
+    }
+    QList<Values> allValues() const
+    {
+        QList<Values> all;
+        for (int r = 0; r < MainWindow::mappingRowCount; ++r)
+            all << values(r);
+        return all;
+    }
+    void loadFile(const QString &name)
+    {
+        watcher->answerFile(QDir::current().absoluteFilePath(name));
+        w->loadMappingFile();
+    }
+    void saveFile(const QString &name)
+    {
+        watcher->answerFile(QDir::current().absoluteFilePath(name));
+        w->saveMappingFile();
+    }
+
+    FakeMidiPlatform platform;
+    std::unique_ptr<ModalWatcher> watcher;
+    std::unique_ptr<MainWindow> w;
+};
+
+void TestMappingStorage::initTestCase()
+{
+    MidiPlatform::install(&platform);
+}
+
+void TestMappingStorage::init()
+{
+    resetDeviceState();
+    platform.clearPorts();
+    watcher = std::make_unique<ModalWatcher>();
+    writeSession(returningUser());
+    newWindow();
+}
+
+void TestMappingStorage::cleanup()
+{
+    w.reset();
+    watcher.reset();
+}
+
+void TestMappingStorage::newWindow()
+{
+    w.reset();
+    w = std::make_unique<MainWindow>();
+    QTest::qWait(20);
+}
+
+// As the boxes confirmed one by one.
+void TestMappingStorage::learn(int row, const Values &v)
+{
+    for (int c = 0; c < 3; ++c)
+        w->mappingSpins[row][c]->setValue(v[c]);
+    w->updateMappingRow(row);
+}
+
+void TestMappingStorage::roundTrip_data()
+{
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<bool>("learned");
+    QTest::newRow("default, session") << true << false;
+    QTest::newRow("learned, session") << true << true;
+    QTest::newRow("default, file") << false << false;
+    QTest::newRow("learned, file") << false << true;
+}
+
+// 666 rows in 660 sections: the nine keys with "/" share three outer groups.
+void TestMappingStorage::roundTrip()
+{
+    QFETCH(bool, session);
+    QFETCH(bool, learned);
+    const QString name = session ? sessionFile : QStringLiteral("mine.ztmap");
+    if (!session)
+        writeFile(name, "[Other]\nkeep=1\n");
+    if (learned) {
+        learn(0, {0x90, 60, -1});
+        learn(47, {0xB0, 7, 0x7F});
+        learn(99, {0xB1, -1, -1});
+        learn(108, {0xB0, 7, -1});
+        learn(665, {0xC0, 3, 0});
+    }
+    const QList<Values> expected = allValues();
+    if (session)
+        w->saveMappingToSession(-1);
+    else
+        saveFile(name);
+    QCOMPARE(watcher->count(), session ? 0 : 1);
+
+    const QByteArray ini = readFile(name);
+    const int others = session ? 2 : 1;   // Global Settings and Last_Version, or Other
+    QCOMPARE(sectionCount(ini), 660 + others);
+    QVERIFY(ini.contains("[Enable%20Note%20On]\n"));
+    QVERIFY(ini.contains("Off%20-%20Port%204\\Channel="));
+    if (session)
+        QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
+    else
+        QVERIFY(ini.contains("[Other]\nkeep=1\n"));
+
+    newWindow();
+    if (!session)
+        loadFile(name);
+    QCOMPARE(allValues(), expected);
+    if (learned) {
+        QCOMPARE(w->mappingSpins[99][1]->value(), -1);
+        QCOMPARE(w->mappingLabels[47]->styleSheet(),
+                 QStringLiteral("QLabel {color:#FE0;background-color:transparent;}"));
+    }
+}
+
+// A file that holds one row's group, written by hand or elsewhere; the
+// other rows keep what they held.
+void TestMappingStorage::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Values>("expected");
+
+    const Values kept{0xA1, 0x11, 0x22};
+    QTest::newRow("lower-case group") << QByteArray("[start%20zt4q]\nChannel=144\nData1=60\nData2=5\n")
+                                      << 0 << Values{144, 60, 5};
+    QTest::newRow("nested lower-case groups")
+        << QByteArray("[enable%20note%20on]\noff%20-%20port%203\\Channel=176\n"
+                      "off%20-%20port%203\\Data1=7\noff%20-%20port%203\\Data2=9\n")
+        << 72 << Values{176, 7, 9};
+    QTest::newRow("both spellings, exact one last")
+        << QByteArray("[start%20zt4q]\nChannel=1\n[Start%20ZT4Q]\nChannel=2\n") << 0
+        << Values{2, 0, 0};
+    QTest::newRow("both spellings, exact one first")
+        << QByteArray("[Start%20ZT4Q]\nChannel=2\n[START%20ZT4Q]\nChannel=1\n") << 0
+        << Values{2, 0, 0};
+    QTest::newRow("nested, both spellings")
+        << QByteArray("[Toggle%20Note%20On]\nOff%20-%20Port%201\\Channel=3\n"
+                      "off%20-%20port%201\\Channel=4\n")
+        << 49 << Values{3, 0, 0};
+    QTest::newRow("Channel 300") << QByteArray("[Pause%20ZT4Q]\nChannel=300\nData1=5\nData2=6\n")
+                                 << 1 << Values{255, 5, 6};
+    QTest::newRow("text") << QByteArray("[Pause%20ZT4Q]\nChannel=abc\nData1=5\nData2=x7\n") << 1
+                          << Values{0, 5, 0};
+    QTest::newRow("Data2 5 on a value row")
+        << QByteArray("[Learn%20One]\nChannel=176\nData1=1\nData2=5\n") << 8
+        << Values{176, 1, -1};
+    QTest::newRow("-7") << QByteArray("[Pause%20ZT4Q]\nChannel=-7\nData1=-7\nData2=-7\n") << 1
+                        << Values{0, -1, -1};
+    QTest::newRow("@Variant of an int")
+        << QByteArray("[Pause%20ZT4Q]\nChannel=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x90)\n") << 1
+        << Values{144, 0, 0};
+    QTest::newRow("@Variant of a date") << written(QDate(2024, 1, 1)) << 1 << Values{0, 0, 0};
+    QTest::newRow("@Variant of a short") << written(QVariant::fromValue<short>(5)) << 1
+                                         << Values{0, 0, 0};
+    QTest::newRow("@ByteArray") << written(QByteArray("12")) << 1 << Values{0, 0, 0};
+    QTest::newRow("@Rect") << written(QRect(1, 2, 3, 4)) << 1 << Values{0, 0, 0};
+    QTest::newRow("unquoted comma") << QByteArray("[Pause%20ZT4Q]\nChannel=1,2\n") << 1
+                                    << Values{0, 0, 0};
+    QTest::newRow("12.5") << QByteArray("[Pause%20ZT4Q]\nChannel=12.5\n") << 1 << Values{0, 0, 0};
+    QTest::newRow("beyond int") << QByteArray("[Pause%20ZT4Q]\nChannel=99999999999\n") << 1
+                                << Values{0, 0, 0};
+    QTest::newRow("long long") << written(QVariant::fromValue<qlonglong>(144)) << 1
+                               << Values{144, 0, 0};
+    QTest::newRow("missing keys") << QByteArray("[Pause%20ZT4Q]\nData1=5\n") << 1
+                                  << Values{0, 5, 0};
+    QTest::newRow("unknown group") << QByteArray("[Pause]\nChannel=5\n[Nonsense]\nData1=3\n")
+                                   << 1 << kept;
+    QTest::newRow("key outside a group") << QByteArray("Channel=5\n") << 1 << kept;
+    QTest::newRow("inner group at top level")
+        << QByteArray("[Off%20-%20Port%201]\nChannel=5\n") << 47 << kept;
+}
+
+void TestMappingStorage::hostileFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, row);
+    const Values kept{0xA1, 0x11, w->mappingValueRows[row] ? -1 : 0x22};
+    learn(row, kept);
+    learn(665, {0xC5, 5, 5});
+    writeFile("hostile.ztmap", content);
+    loadFile("hostile.ztmap");
+    QCOMPARE(watcher->count(), 1);
+    QFETCH(Values, expected);
+    if (expected == Values{0xA1, 0x11, 0x22})
+        expected = kept;
+    QCOMPARE(values(row), expected);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(w->mappingSpins[row][c]->value(), expected[c]);
+    QCOMPARE(values(665), Values({0xC5, 5, 5}));
+}
+
+void TestMappingStorage::unreadableFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray good("[Start%20ZT4Q]\nChannel=144\n[Pause%20ZT4Q]\nChannel=145\n");
+    QByteArray utf16("\xff\xfe", 2);
+    for (char ch : good)
+        utf16.append(ch).append('\0');
+    QTest::newRow("UTF-16") << utf16;
+    QByteArray nul = good;
+    nul.insert(nul.indexOf("Channel=145"), QByteArray("\0\n", 2));
+    QTest::newRow("NUL byte") << nul;
+    QTest::newRow("line without =") << QByteArray(good).insert(good.indexOf("[Pause"), "junk\n");
+}
+
+// Nothing is taken from a file that is not readable as INI, not even the
+// groups before the damage; also when it is loaded a second time.
+void TestMappingStorage::unreadableFile()
+{
+    QFETCH(QByteArray, content);
+    learn(1, {0xA1, 1, 1});
+    const QList<Values> before = allValues();
+    writeFile("damaged.ztmap", content);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        watcher->clear();
+        loadFile("damaged.ztmap");
+        QCOMPARE(watcher->count(), 2);
+        QCOMPARE(watcher->last().title, QStringLiteral("Warning"));
+        QCOMPARE(watcher->last().text,
+                 QStringLiteral("Cannot read the mapping file\n")
+                     + QDir::current().absoluteFilePath("damaged.ztmap")
+                     + QStringLiteral("\n\nWarning code: 602"));
+        QCOMPARE(allValues(), before);
+    }
+    StoredMapping stored;
+    QVERIFY(!readMappingRows(QStringLiteral("absent.ztmap"), &stored));
+}
+
+// At start-up the defaults stay, with a line in the log and no box.
+void TestMappingStorage::damagedSession()
+{
+    w.reset();
+    writeFile(sessionFile, "[Last_Version]\nVersion=354\n[Start%20ZT4Q]\nChannel=144\njunk\n");
+    watcher->clear();
+    newWindow();
+    QCOMPARE(values(0), Values({0, 0, 0}));
+    QCOMPARE(watcher->count(), 0);
+    QVERIFY(readFile(logFileName()).contains("Mapping not read from the session file: .ztsession"));
+}
+
+// A path under a regular file cannot be written, even by root.
+void TestMappingStorage::unwritableFile()
+{
+    writeFile("plain", "not a folder");
+    learn(0, {0x90, 1, 2});
+    const QList<Values> before = allValues();
+    const QString name = QDir::current().absoluteFilePath("plain/out.ztmap");
+    watcher->answerFile(name);
+    w->saveMappingFile();
+    QCOMPARE(watcher->count(), 2);
+    QCOMPARE(watcher->last().text, QStringLiteral("Cannot write the mapping file\n") + name
+                                       + QStringLiteral("\n\nWarning code: 601"));
+    QCOMPARE(readFile("plain"), QByteArray("not a folder"));
+    QCOMPARE(allValues(), before);
+}
+
+void TestMappingStorage::fileDialogs()
+{
+    const QString folder = QDir::currentPath();
+    const QStringList before = QDir().entryList(QDir::Files);
+    watcher->answerReject();
+    w->saveMappingFile();
+    watcher->answerReject();
+    w->loadMappingFile();
+    QCOMPARE(watcher->count(), 2);
+    const QList<ModalWatcher::Seen> seen = watcher->seen();
+    QCOMPARE(seen[0].className, QStringLiteral("QFileDialog"));
+    QCOMPARE(seen[0].title, QStringLiteral("Enter mapping file name .ztmap"));
+    QCOMPARE(seen[1].title, QStringLiteral("Load mapping file .ztmap"));
+    for (const ModalWatcher::Seen &s : seen) {
+        QCOMPARE(s.nameFilters, QStringList({"*.ztmap"}));
+        QCOMPARE(s.directory, folder);
+    }
+    QCOMPARE(QDir().entryList(QDir::Files), before);
+}
+
+// A value set in a box and not confirmed reaches the match values only
+// through the refresh that follows every load, also a cancelled one.
+void TestMappingStorage::cancelledLoadUpdatesRows()
+{
+    w->mappingSpins[5][0]->setValue(0x99);
+    QCOMPARE(values(5), Values({0, 0, 0}));
+    watcher->answerReject();
+    w->loadMappingFile();
+    QCOMPARE(values(5), Values({0x99, 0, 0}));
+    QCOMPARE(w->mappingLabels[5]->styleSheet(),
+             QStringLiteral("QLabel {color:#FE0;background-color:transparent;}"));
+}
+
+void TestMappingStorage::defaultMapping_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Ok") << true;
+    QTest::newRow("Escape") << false;
+}
+
+void TestMappingStorage::defaultMapping()
+{
+    QFETCH(bool, ok);
+    learn(0, {0x90, 60, -1});
+    learn(108, {0xB0, 7, -1});
+    const QList<Values> learned = allValues();
+    if (ok)
+        watcher->answer(QMessageBox::Ok);
+    else
+        watcher->answerWith([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    w->restoreDefaultMapping();
+    QCOMPARE(watcher->count(), 1);
+    const ModalWatcher::Seen box = watcher->last();
+    QCOMPARE(box.title, QStringLiteral("Restore Default Mapping"));
+    QCOMPARE(box.text, QStringLiteral("Are you sure you want to clear all and restore Default mapping?"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    if (!ok) {
+        QCOMPARE(allValues(), learned);
+        return;
+    }
+    for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
+        QCOMPARE(values(r), Values({0, 0, w->mappingValueRows[r] ? -1 : 0}));
+        QCOMPARE(w->mappingLabels[r]->styleSheet(),
+                 QStringLiteral("QLabel {color:#EEE;background-color:transparent;}"));
+    }
+}
+
+void TestMappingStorage::menuAndButtons_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("save button") << "saveMappingPushButton" << "Enter mapping file name .ztmap";
+    QTest::newRow("save action") << "actionSave_mapping" << "Enter mapping file name .ztmap";
+    QTest::newRow("load button") << "loadMappingPushButton" << "Load mapping file .ztmap";
+    QTest::newRow("load action") << "actionLoad_mapping" << "Load mapping file .ztmap";
+    QTest::newRow("default button") << "defaultMappingPushButton" << "Restore Default Mapping";
+    QTest::newRow("default action") << "actionRestore_default_mapping" << "Restore Default Mapping";
+}
+
+void TestMappingStorage::menuAndButtons()
+{
+    QFETCH(QString, trigger);
+    watcher->answerReject();
+    if (auto *button = w->findChild<QPushButton *>(trigger))
+        button->click();
+    else
+        w->findChild<QAction *>(trigger)->trigger();
+    QCOMPARE(watcher->count(), 1);
+    QTEST(watcher->last().title, "title");
+}
+
+void TestMappingStorage::defaultsReachSessionAtClose()
+{
+    learn(0, {0x90, 60, -1});
+    w->saveMappingToSession(-1);
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 0x90);
+    watcher->answer(QMessageBox::Ok);
+    w->restoreDefaultMapping();
+    w->close();
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 0);
+    QCOMPARE(sessionValue("Learn One/Data2").toInt(), -1);
+    QCOMPARE(sessionValue("Enable Note On/Off - Port 1/Data2").toInt(), 0);
+}
+
+QTEST_MAIN(TestMappingStorage)
+#include "tst_mappingstorage.moc"
