@@ -2,6 +2,7 @@
 
 #include "mapping/mappingrow.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPair>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class Keyboard;
 class MapSpinBox;
+struct MappingAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -83,6 +85,14 @@ public:
     QGridLayout *mappingGrids[6] = {};
     // Set while buildMappingTable runs: the rows' widgets are being replaced.
     bool mappingBuildRunning = false;
+    // External controller messages that arrived while one was handled or the
+    // table was built, oldest first.
+    struct ExtInMessage {
+        uchar status, data1, data2;
+    };
+    QList<ExtInMessage> extInQueue;
+    // Set while the waiting external messages are handled.
+    bool extInHandling = false;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
@@ -200,6 +210,10 @@ public:
     void saveMappingFile();
     void loadMappingFile();
     void restoreDefaultMapping();
+    // Fires the action of mapping row `row`; a value row takes `value` (0..127).
+    void runMappingAction(int row, int value);
+    // Clears the hand-over of external messages: nothing waits any more.
+    void resetExtInHandOver();
 
     // Software and firmware update.
     bool checkForUpdates();
@@ -229,6 +243,9 @@ public slots:
     void firstLoad();
     void retryConnection(int attempts = 0);
     void onExtInCalled(uchar data1, uchar data2, uchar data3);
+    // Handles the waiting external messages unless a handling or a table
+    // build is under way, which handles them itself.
+    void handleWaitingExtIn();
     void multiAngleSpinBox_editing(int nIndex);
     void updatePresetsMain();
     void updateNotesPresetList();
@@ -405,6 +422,10 @@ private:
     void rebuildKeyboard(int port);
     // The port's first key (combo index = note) and number of keys as set.
     QPair<int, int> keyboardRange(int port) const;
+
+private:
+    void handleExtIn(const ExtInMessage &message);
+    void applyMappingRule(const MappingAction &action, int value);
 
 private:
     void collectWidgetTables();

@@ -24,9 +24,6 @@ void MainWindow::notePresetClicked(int, int) {}
 void MainWindow::saveNotesDialogClicked(int) {}
 void MainWindow::manageNotesDialogClicked(int) {}
 
-// Remote-control mapping (mapping/)
-void MainWindow::onExtInCalled(uchar, uchar, uchar) {}
-
 // Software and firmware update (update/)
 bool MainWindow::checkForUpdates() { return false; }
 bool MainWindow::downloadFirmware() { return false; }
