@@ -141,6 +141,7 @@ private slots:
     void waitingMessagesAfterHeldAction_data();
     void waitingMessagesAfterHeldAction();
     void boundedHandOver();
+    void messagesDuringBuildWait();
     void closeStopsDispatch();
 };
 
@@ -554,6 +555,25 @@ void TestExtInDispatch::boundedHandOver()
 
     QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound));
     QCOMPARE(unitTraffic(*b).size(), extInWaitingBound);
+}
+
+// Calls delivered by a table build's event processing only queue; the
+// build leaves them to be handled after it, in order.
+void TestExtInDispatch::messagesDuringBuildWait()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    const QList<Message> played{{0x90, 60, 1}, {0x90, 60, 2}, {0x90, 60, 3}};
+    for (const Message &m : played)
+        b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
+    b->unit->platform.waitDelivered();
+
+    b->window->buildMappingTable(false);
+
+    QCOMPARE(b->window->extInQueue.size(), played.size());
+    QCOMPARE(echoes(*b), QList<Message>{});
+    play(*b, {});
+    QCOMPARE(echoes(*b), played);
 }
 
 // A close during an action's wait: no later row fires and no waiting message
