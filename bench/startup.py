@@ -50,13 +50,18 @@ def time_to_map(argv, cwd, env):
 
 def main():
     global display
-    # Xvfb picks a free display and writes its number once it accepts clients.
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        display = ":" + numbers.readline().strip()
+    number = 100 + os.getpid() % 800
+    display = ":%d" % number
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                             "-noreset"],
+                            stderr=subprocess.DEVNULL)
+    socket = "/tmp/.X11-unix/X%d" % number
+    for _ in range(100):
+        if os.path.exists(socket) or xvfb.poll() is not None:
+            break
+        time.sleep(0.05)
+    if xvfb.poll() is not None:
+        sys.exit("Xvfb could not start on " + display)
     folder = tempfile.mkdtemp(prefix="zt4q-startup-")
     try:
         for name in os.listdir(os.path.join(build, "bin")):
