@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "editors/encodings.h"
 #include "editors/feedback.h"
+#include "editors/settingwrites.h"
 #include "editors/slidervalue.h"
 
 #include <QScopedValueRollback>
@@ -33,20 +34,10 @@ const SliderSetting release{
 void writeSlider(QWidget *window, const SliderSetting &setting, QSlider *slider,
                  QSpinBox *spinBox, int value)
 {
-    comZt4q.sendMessage(0xB0, setting.data1, setting.sent(value));
-    const int raw = comZt4q.readParameter(setting.parameter);
-    if (raw < 0) {
-        showNoFeedback(window, setting.code);
-        return;
-    }
-    showSliderValue(slider, spinBox, setting.shown(raw));
-}
-
-// The slider alone writes; its spin box hands it the value typed.
-void copyToSlider(QSpinBox *spinBox, QSlider *slider)
-{
-    if (comZt4q.isConnected())
-        slider->setValue(spinBox->value());
+    const UnitSetting written{0xB0, setting.data1, setting.parameter, setting.code};
+    const int raw = writeAndReadBack(window, written, setting.sent(value), noFeedbackText());
+    if (raw >= 0)
+        showSliderValue(slider, spinBox, setting.shown(raw));
 }
 } // namespace
 

@@ -1,12 +1,9 @@
 #include "editors/feedback.h"
 
 #include "app/messages.h"
-
-#include <QCoreApplication>
+#include "editors/settingwrites.h"
 
 void showNoFeedback(QWidget *parent, int code)
 {
-    showMessage(parent,
-                QCoreApplication::translate("MainWindow", "No Feedback / Error on Feedback received."),
-                code, QStringLiteral("xxx"), true);
+    showMessage(parent, noFeedbackText(), code, QStringLiteral("xxx"), true);
 }

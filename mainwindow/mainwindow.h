@@ -8,7 +8,10 @@
 #include <QString>
 #include <QTimer>
 
+#include "update/signatureverifier.h"
+
 #include <cstdio>
+#include <functional>
 
 class Keyboard;
 class MapSpinBox;
@@ -109,6 +112,8 @@ public:
     QTimer retryTimer;
     int latestFirmwareVersion = -1;
     QString newVersionNotes;
+    // Checks downloads against the keys built in; tests hand in their own.
+    SignatureVerifier updateVerifier = SignatureVerifier::builtIn();
     // Set while code fills widgets: the change slots that test it do not
     // write to the unit.
     bool updatingUi = false;
@@ -224,6 +229,14 @@ public:
     int flashZtfFile(FILE *file);
     int flashZt4qFile(FILE *file);
     void showFlashProgress(int done, int max);
+    // The download procedure: the file `name` of the web resources folder,
+    // handed piece by piece to consume, under its progress dialog. True when
+    // the whole file was received.
+    bool downloadFile(const QString &name,
+                      const std::function<bool(const QByteArray &)> &consume);
+    // Downloads `name` into the download folder when its signature verifies;
+    // else warns with refusalCode and leaves no file of it.
+    bool downloadVerified(const QString &name, int refusalCode);
     // The controls that start a flash or leave the updater mode.
     struct UpdaterControls {
         bool flashButton, loadAction, exitButton, updaterAction;

@@ -25,6 +25,3 @@ void MainWindow::saveNotesDialogClicked(int) {}
 void MainWindow::manageNotesDialogClicked(int) {}
 
 // Software and firmware update (update/)
-bool MainWindow::checkForUpdates() { return false; }
-bool MainWindow::downloadFirmware() { return false; }
-void MainWindow::updateProgressDial(qint64, qint64) {}

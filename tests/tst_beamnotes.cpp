@@ -59,6 +59,7 @@ private slots:
     void noteComboUnderGuard();
     void refresh_data();
     void refresh();
+    void beamCountRefreshesEveryKeyboard();
     void toneShiftClamps_data();
     void toneShiftClamps();
     void toneShiftAllBeams();
@@ -175,6 +176,29 @@ void TestBeamNotes::refresh()
     } else {
         QCOMPARE(marks(b->window.get(), 0), shown);
     }
+}
+
+// A new beam count reads the notes of the beams now in use onto all three
+// keyboards, also notes the unit changed behind the window.
+void TestBeamNotes::beamCountRefreshesEveryKeyboard()
+{
+    auto b = connectedBench();
+    QVERIFY(b);
+    Profile changed;
+    QList<QList<int>> expected(3);
+    for (int p = 0; p < 3; ++p) {
+        for (int i = 0; i < 4; ++i) {
+            changed.insert(128 + 16 * p + i, 60 + 5 * p + i);
+            expected[p] << 60 + 5 * p + i;
+        }
+    }
+    b->setParameters(changed);
+    b->window->ui->nBeamsXComboBox->setCurrentIndex(3);
+
+    QCOMPARE(b->unit->unit.parameter(1), 4);
+    for (int p = 0; p < 3; ++p)
+        QCOMPARE(marks(b->window.get(), p), beamMarks(expected[p]));
+    QCOMPARE(b->watcher.count(), 0);
 }
 
 void TestBeamNotes::toneShiftClamps_data()

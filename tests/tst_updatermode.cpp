@@ -286,6 +286,8 @@ private slots:
         u.watcher->clear();
         bool offDuringWarning = false;
         bool closed = true;
+        // This build trusts no update key: the download is refused first.
+        u.watcher->answer(QMessageBox::Ok);
         u.watcher->answerWith([&](QWidget *box) {
             offDuringWarning = controlsDisabled(u.w.get());
             closed = u.w->close();
@@ -293,7 +295,8 @@ private slots:
         });
         u.w->updateRequested = true;
         u.w->refreshAllPorts();
-        QTRY_COMPARE(u.watcher->count(), 1);
+        QTRY_COMPARE(u.watcher->count(), 2);
+        QVERIFY(u.watcher->seen().first().text.endsWith(QStringLiteral("Warning code: 903")));
         QCOMPARE(u.watcher->last().title, QStringLiteral("Error on automatic update"));
         QCOMPARE(u.watcher->last().text,
                  QStringLiteral("The firmware cannot be updated automatically\n\nPlease retry "
@@ -304,7 +307,7 @@ private slots:
         QVERIFY(!closed);
         QTest::qWait(100);
         // No "Device connected" box; the controls back as entering left them.
-        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->count(), 2);
         QVERIFY(!u.w->updateRequested);
         QVERIFY(controlsEnabled(u.w.get()));
         QVERIFY(comDfu.isConnected());

@@ -1351,6 +1351,72 @@ Vérifiez que les ports du ZT4Q sont disponibles.
         <translation>Aucun retour reçu / Sélectionnez l&apos;entrée MIDI.</translation>
     </message>
     <message>
+        <source>This program was built without a public key for updates: downloaded files cannot be verified.</source>
+        <translation>Ce programme a été compilé sans clé publique de mise à jour : les fichiers téléchargés ne peuvent pas être vérifiés.</translation>
+    </message>
+    <message>
+        <source>No signature was found for this file.</source>
+        <translation>Aucune signature n&apos;a été trouvée pour ce fichier.</translation>
+    </message>
+    <message>
+        <source>The signature does not match this file.</source>
+        <translation>La signature ne correspond pas à ce fichier.</translation>
+    </message>
+    <message>
+        <source>The file was signed with an unknown key.</source>
+        <translation>Le fichier a été signé avec une clé inconnue.</translation>
+    </message>
+    <message>
+        <source>The signature was made for another file.</source>
+        <translation>La signature a été faite pour un autre fichier.</translation>
+    </message>
+    <message>
+        <source>The downloaded file %1 cannot be verified and will not be used.
+
+</source>
+        <translation>Le fichier téléchargé %1 ne peut pas être vérifié et ne sera pas utilisé.
+
+</translation>
+    </message>
+    <message>
+        <source>Download refused: %1 - </source>
+        <translation>Téléchargement refusé : %1 - </translation>
+    </message>
+    <message>
+        <source>VersionNotes.txt</source>
+        <translation>VersionNotes.txt</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Nouvelle version disponible</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>La version </translation>
+    </message>
+    <message>
+        <source> is available.
+
+Do you want to update and restart now?
+
+Content of this new version:
+</source>
+        <translation> est disponible.
+
+Voulez-vous mettre à jour et redémarrer maintenant ?
+
+Contenu de cette nouvelle version :
+</translation>
+    </message>
+    <message>
+        <source>Setup program cannot be executed at following path: </source>
+        <translation>Le programme d&apos;installation ne peut pas être exécuté à l&apos;emplacement suivant : </translation>
+    </message>
+    <message>
+        <source>Setup program cannot be executed</source>
+        <translation>Le programme d&apos;installation ne peut pas être exécuté</translation>
+    </message>
+    <message>
         <source>Enter mapping file name .ztmap</source>
         <translation>Nom du fichier de mapping .ztmap</translation>
     </message>
