@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include <algorithm>
+
 using readout::Bench;
 using readout::child;
 using readout::connectedBench;
@@ -124,6 +126,8 @@ private slots:
     void cleanup();
     void matching_data();
     void matching();
+    void commandRows_data();
+    void commandRows();
     void valueRules_data();
     void valueRules();
     void outputSwitches_data();
@@ -199,6 +203,40 @@ void TestExtInDispatch::matching()
         expected << Message{0xB7, 112, 40 + beam};
     QCOMPARE(unitTraffic(*b), expected);
     QCOMPARE(echoes(*b), QList<Message>{message});
+}
+
+void TestExtInDispatch::commandRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Message>("first");   // the first message to the unit
+    QTest::addColumn<int>("noteWrites");  // beam notes written (0xB4)
+    QTest::newRow("Start ZT4Q") << 0 << Message{0xC0, 0, 0} << 0;
+    QTest::newRow("Pause ZT4Q") << 1 << Message{0xC0, 17, 0} << 0;
+    QTest::newRow("Save in ZT4Q") << 4 << readRequest(122) << 0;
+    QTest::newRow("Invert X") << 5 << Message{0xC0, 64, 0} << 0;
+    // Each tone shift reads and writes the port's 16 beam notes.
+    QTest::newRow("Plus Half Tone - Port 1") << 10 << Message{} << 16;
+    QTest::newRow("Minus Tone - Port 4") << 27 << Message{} << 16;
+}
+
+void TestExtInDispatch::commandRows()
+{
+    QFETCH(int, row);
+    QFETCH(Message, first);
+    QFETCH(int, noteWrites);
+    auto b = controlledBench();
+    QVERIFY(b);
+    mapRow(b->window.get(), row, 0x90, 1, -1);
+
+    play(*b, {{0x90, 1, 0}});
+
+    const QList<Message> traffic = unitTraffic(*b);
+    QVERIFY(!traffic.isEmpty());
+    if (!first.isEmpty())
+        QCOMPARE(traffic.first(), first);
+    const auto writes = std::count_if(traffic.cbegin(), traffic.cend(),
+                                      [](const Message &m) { return m[0] == 0xB4; });
+    QCOMPARE(int(writes), noteWrites);
 }
 
 void TestExtInDispatch::valueRules_data()
