@@ -5,6 +5,7 @@
 
 #include "tests/tst_readout_fixture.h"
 
+#include "mapping/mappingrules.h"
 #include "mapping/mapspinbox.h"
 
 #include <QCheckBox>
@@ -126,6 +127,8 @@ private slots:
     void cleanup();
     void matching_data();
     void matching();
+    void pureRules_data();
+    void pureRules();
     void commandRows_data();
     void commandRows();
     void valueRules_data();
@@ -203,6 +206,36 @@ void TestExtInDispatch::matching()
         expected << Message{0xB7, 112, 40 + beam};
     QCOMPARE(unitTraffic(*b), expected);
     QCOMPARE(echoes(*b), QList<Message>{message});
+}
+
+// The rules at the edges of a range, apart from any widget.
+void TestExtInDispatch::pureRules_data()
+{
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minimum");   // or the item count of a combo
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("result");
+    QTest::newRow("FPS 79") << false << 79 << 50 << 130 << 129;
+    QTest::newRow("FPS 80 reaches the maximum") << false << 80 << 50 << 130 << 130;
+    QTest::newRow("FPS 81") << false << 81 << 50 << 130 << 130;
+    QTest::newRow("threshold 127") << false << 127 << 5 << 3000 << 132;
+    QTest::newRow("negative minimum") << false << 10 << -5 << 100 << 5;
+    QTest::newRow("last item") << true << 4 << 5 << 0 << 4;
+    QTest::newRow("item count reached") << true << 5 << 5 << 0 << 4;
+    QTest::newRow("one item") << true << 127 << 1 << 0 << 0;
+}
+
+void TestExtInDispatch::pureRules()
+{
+    QFETCH(bool, combo);
+    QFETCH(int, value);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, result);
+    const int got = combo ? comboIndexForValue(value, minimum)
+                          : rangeValueForValue(value, minimum, maximum);
+    QCOMPARE(got, result);
 }
 
 void TestExtInDispatch::commandRows_data()
