@@ -51,6 +51,8 @@ void MainWindow::on_actionAuto_Calibration_triggered()
 
 void MainWindow::on_actionLearn_One_Angle_triggered()
 {
+    if (calibrationRunning)
+        return;
     const int beams = ui->nBeamsXComboBox->currentIndex() + 1;
     bool ok = false;
     const int number = QInputDialog::getInt(
@@ -62,11 +64,15 @@ void MainWindow::on_actionLearn_One_Angle_triggered()
 }
 
 // Each learned beam starts the next; learnOneAngle ends the chain and drops
-// the connection once it passes the beams in use.
+// the connection once it passes the beams in use. One connection at most,
+// so that a chain started again learns each beam once.
 void MainWindow::on_actionLearn_All_One_by_One_triggered()
 {
-    connect(this, &MainWindow::oneAngleCalibrated, this,
-            [this](int beamIndex) { learnOneAngle(beamIndex + 1); });
+    if (calibrationRunning)
+        return;
+    if (!learnAllConnection)
+        learnAllConnection = connect(this, &MainWindow::oneAngleCalibrated, this,
+                                     [this](int beamIndex) { learnOneAngle(beamIndex + 1); });
     learnOneAngle(0);
 }
 

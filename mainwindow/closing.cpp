@@ -32,12 +32,18 @@ void MainWindow::closeEvent(QCloseEvent *event)
         ui->statusBar->showMessage(tr("Firmware update in progress: please wait until it ends"));
         return;
     }
+    // A close always stops a calibration run; while the run is still on the
+    // stack the window closes once it has returned.
+    on_actionStopCal_triggered();
+    if (calibrationRunning) {
+        closeAfterCalibration = true;
+        event->ignore();
+        return;
+    }
     // From here on nothing refreshes, connects or retries.
     windowClosing = true;
     qDebug() << "Request for exiting";
     QCoreApplication::processEvents();
-    if (ui->actionStopCal->isVisible())
-        on_actionStopCal_triggered();
     waitWhileBusy(comZt4q);
     waitWhileBusy(comDfu);
     qDebug() << "Ready to exit";

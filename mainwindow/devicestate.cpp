@@ -9,6 +9,12 @@
 
 void MainWindow::setDisconnectedState()
 {
+    // A calibration run waiting inside this call must not go on, not even
+    // with a unit that comes back before its wait ends.
+    if (calibrationRunning) {
+        stopCalibrationRequested = true;
+        calibrationUnitLost = true;
+    }
     comZt4q.setWaitingFeedback(false);
     comZt4q.setConnected(false);
 

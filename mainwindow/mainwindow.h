@@ -20,10 +20,12 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDoubleSpinBox;
+class QElapsedTimer;
 class QGridLayout;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
+class QSettings;
 class QSpinBox;
 class Ui_MainWindow;
 
@@ -172,6 +174,39 @@ public:
     void sendUnitToUpdater();
     void invertXNotes();
     void saveInFlash();
+
+    // Calibration runs (editors/calibrationrun.cpp): one at a time; a run
+    // whose unit was lost talks to no unit again, even one that comes back;
+    // a close during a run waits for its end.
+    bool calibrationRunning = false;
+    bool calibrationUnitLost = false;
+    bool closeAfterCalibration = false;
+    QMetaObject::Connection learnAllConnection;
+    void beginCalibrationRun();
+    void endCalibrationRun();
+    bool calibrationStopped() const;
+    bool calibrationShowsBoxes() const;
+    bool calibrationBox(const QString &title, const QString &text, bool withCancel);
+    void calibrationWarning(const QString &message, int code, const QString &logText);
+    void calibrationStatus(const QString &text, int timeoutMs = 0);
+    void calibrationSend(int status, int data1, int data2);
+    int calibrationRead(int index);
+    void calibrationWrite(int status, int data1, int value, int index, int code);
+    void calibrationThreshold(int value, int lowCode, int highCode);
+    void calibrationPause();
+    void calibrationStart();
+    void lockForCalibration();
+    void showStopCalibration();
+    void endCalibrationActions();
+    void armCalibrationWait();
+    bool waitForUnitMessage(const QElapsedTimer &timer, int limitMs);
+    void waitForCalibrationStatus(int status);
+    void sendCalibrationEnd();
+    bool restoreSavedAngle(int beam, int low, int high);
+    // Steps of the assistant and of the automatic calibration.
+    void requestMeasurement();
+    int searchDetectionSpeed(int firstCode, int secondCode);
+    void calibrateFirstAndLastBeam(int last);
 
     // Editors.
     void detectionAssistant();
@@ -435,6 +470,11 @@ private:
     void rebuildKeyboard(int port);
     // The port's first key (combo index = note) and number of keys as set.
     QPair<int, int> keyboardRange(int port) const;
+
+    // Notes presets (presets/): writes the notes that `settings` holds at its
+    // current group into the port, checking each; false, before the next
+    // beam, once the unit is lost. `source` names the group in log lines.
+    bool loadBeamNotes(int nPort, QSettings &settings, const QString &source, int failCode);
 
 private:
     void handleExtIn(const ExtInMessage &message);

@@ -1,6 +1,7 @@
 // zt4q-sim: the simulated ZT4Q unit on virtual MIDI ports.
 
 #include "device/midiapi.h"
+#include "sim/simcommands.h"
 #include "sim/simhost.h"
 #include "sim/simulatedunit.h"
 
@@ -82,19 +83,16 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("zt4q-sim"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulated ZT4Q unit on virtual MIDI ports: it offers \"ZT4Q Interactive\" (its input)\n"
-        "and \"MIDIIN2 (ZT4Q Interactive)\" (its output), or \"YV Firmware Updater\" for both in\n"
-        "firmware-updater mode, and answers the tool as the unit does.\n"
-        "\n"
-        "Commands on standard input, one a line:\n"
-        "  start | pause      the unit's own button starts or pauses detection\n"
-        "  debug <value>      send the debug value (0xB5, value >> 7, value & 0x7F)\n"
-        "  set <index> <v>    set parameter index (0..255) to v (0..127)\n"
-        "  get <index>        print parameter index\n"
-        "  quit               end the program (as SIGINT and SIGTERM do)\n"
-        "\n"
-        "Trace lines: <ms since start> recv|sent <status> <data1> <data2> (hexadecimal)."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Simulated ZT4Q unit on virtual MIDI ports: it offers \"ZT4Q Interactive\" (its input)\n"
+            "and \"MIDIIN2 (ZT4Q Interactive)\" (its output), or \"YV Firmware Updater\" for both in\n"
+            "firmware-updater mode, and answers the tool as the unit does.\n"
+            "\n"
+            "Commands on standard input, one a line:\n")
+        + simCommandHelp()
+        + QStringLiteral("\nTrace lines: <ms since start> recv|sent <status> <data1> <data2> "
+                         "(hexadecimal)."));
     parser.addHelpOption();
     const QCommandLineOption apiOption(
         QStringLiteral("api"),

@@ -1,4 +1,5 @@
 #include "sim/simhost.h"
+#include "sim/simcommands.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -30,6 +31,15 @@ SimHost::SimHost(SimulatedUnit *unit, int api, QObject *parent)
     : QObject(parent), unit_(unit), api_(api)
 {
     clock_.start();
+    unit_->setClock([this] { return clock_.elapsed(); });
+    // The unit's calibration reports go out when they are due.
+    reportTimer_.setTimerType(Qt::PreciseTimer);
+    reportTimer_.setInterval(2);
+    connect(&reportTimer_, &QTimer::timeout, this, [this] {
+        for (const SimMessage &message : unit_->takeDueReports())
+            send(message);
+    });
+    reportTimer_.start();
 }
 
 SimHost::~SimHost()
@@ -150,31 +160,10 @@ void SimHost::send(const SimMessage &message)
 
 bool SimHost::execute(const QString &command, QString *reply, QString *error)
 {
-    const QStringList words = command.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return true;
-    const QString verb = words.first().toLower();
-    QList<int> numbers;
-    for (int i = 1; i < words.size(); ++i) {
-        bool ok = false;
-        numbers.append(words.at(i).toInt(&ok, 0));
-        if (!ok) {
-            *error = QStringLiteral("not a number: %1").arg(words.at(i));
-            return false;
-        }
-    }
-    if ((verb == QLatin1String("start") || verb == QLatin1String("pause")) && numbers.isEmpty()) {
-        sendLater(unit_->pressButton(verb == QLatin1String("start")));
-    } else if (verb == QLatin1String("debug") && numbers.size() == 1) {
-        sendLater({SimulatedUnit::debugValue(numbers.at(0))});
-    } else if (verb == QLatin1String("set") && numbers.size() == 2) {
-        unit_->setParameter(numbers.at(0), numbers.at(1));
-    } else if (verb == QLatin1String("get") && numbers.size() == 1) {
-        *reply = QString::number(unit_->parameter(numbers.at(0)));
-    } else {
-        *error = QStringLiteral("unknown command: %1").arg(command.simplified());
+    QList<SimMessage> messages;
+    if (!runSimCommand(*unit_, command, &messages, reply, error))
         return false;
-    }
+    sendLater(messages);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -53,6 +54,7 @@ private:
     // Counts port openings: messages due after the ports vanished are lost.
     quint64 generation_ = 0;
     QElapsedTimer clock_;
+    QTimer reportTimer_;
     QFile trace_;
     QString imagePath_;
 };

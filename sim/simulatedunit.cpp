@@ -1,8 +1,10 @@
 #include "sim/simulatedunit.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -25,6 +27,19 @@ enum : int {
 
 constexpr int beamsMax = 16;
 constexpr int musicalPorts = 3;
+
+// The calibration mode command (0xB0, 48, x) and its requests.
+constexpr quint8 calibrationControl = 48;
+constexpr quint8 measureRequest = 124;
+constexpr quint8 calibrationEnd = 122;
+constexpr quint8 autoCalibrationRequest = 127;
+
+// Timing of the reports: the unit keeps quiet this long after any message in
+// either direction, detects within detectMs of a cycle's start (well inside
+// the tool's 200 ms) and measures a level for levelMs after detecting.
+constexpr int quietMs = 50;
+constexpr int detectMs = 60;
+constexpr int levelMs = 120;
 
 // The parameter each write message sets, keyed by status << 8 | data1.
 const QHash<int, int> &writeTargets()
@@ -90,6 +105,11 @@ void setAngle(std::array<quint8, SimulatedUnit::parameterCount> &table, int beam
 SimulatedUnit::SimulatedUnit(SimMode mode)
     : mode_(mode), table_(defaultTable()), flash_(table_), bootloader_(defaultBootloaderTable())
 {
+    const auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    clock_ = [timer] { return timer->elapsed(); };
+    for (int beam = 0; beam < beamsMax; ++beam)
+        learnedAngles_[beam] = -750 + 100 * beam;
 }
 
 SimulatedUnit::Table SimulatedUnit::defaultTable()
@@ -141,7 +161,7 @@ SimulatedUnit::Table SimulatedUnit::defaultTable()
     t[82] = 64;
     t[83] = 0;
     t[84] = 0;
-    for (int beam = 0; beam < beamsMax; ++beam) // -75.0 to 75.0 degrees, 10 apart
+    for (int beam = 0; beam < beamsMax; ++beam) // -75.0 to 75.0 degrees, 10 apart (tenths)
         setAngle(t, beam, -750 + 100 * beam);
     t[saveIndex] = 127;
     t[serialHigh] = 1234 >> 7;
@@ -258,12 +278,25 @@ QList<SimMessage> SimulatedUnit::receive(quint8 status, quint8 data1, quint8 dat
 
 QList<SimMessage> SimulatedUnit::receiveNormal(quint8 status, quint8 data1, quint8 data2)
 {
+    const qint64 at = now();
+    noteMessage(at);
+    // A level still being measured is lost when the tool speaks first.
+    if (!reports_.isEmpty() && reports_.head().withdrawable)
+        reports_.clear();
+    const QList<SimMessage> replies = receiveCommand(status, data1, data2);
+    for (const SimMessage &m : replies)
+        noteMessage(at + m.delayMs);
+    return replies;
+}
+
+QList<SimMessage> SimulatedUnit::receiveCommand(quint8 status, quint8 data1, quint8 data2)
+{
     if (status == 0xB7 && (data1 == 127 || data1 == 126)) {
         if (data1 == 127 && data2 == saveIndex)
             flash_ = table_;
         return readAnswer(table_, data1, data2);
     }
-    if (status == 0xB0 && data1 == 48)
+    if (status == 0xB0 && data1 == calibrationControl)
         return detectionRequest(data2);
     const auto target = writeTargets().constFind(status << 8 | data1);
     if (target != writeTargets().constEnd()) {
@@ -298,6 +331,18 @@ void SimulatedUnit::command(quint8 data1)
     switch (data1) {
     case 0:
         table_[detectionState] = 0;
+        // A request received in the pause starts with detection; the hand on
+        // cue comes in for it.
+        if (waitingRequest_) {
+            if (hand_ == SimHand::Cue)
+                handOnCue_ = true;
+            const quint8 request = *waitingRequest_;
+            waitingRequest_.reset();
+            startCycle(request);
+        } else if (secondCycleDue_) {
+            secondCycleDue_ = false;
+            learnCycle(std::clamp(int(table_[beamCount]), 1, beamsMax) - 1);
+        }
         break;
     case 17:
         table_[detectionState] = 1;
@@ -393,8 +438,109 @@ QList<SimMessage> SimulatedUnit::answer(const SimMessage &message)
 
 QList<SimMessage> SimulatedUnit::detectionRequest(quint8 request)
 {
-    // Measurements, angle learning and calibrations wait for a hand in the
-    // beams. No hand is there: the unit reports nothing.
-    Q_UNUSED(request)
+    if (request == calibrationEnd) {
+        waitingRequest_.reset();
+        secondCycleDue_ = false;
+        reports_.clear();
+        handOnCue_ = false;
+        return {};
+    }
+    if (request != measureRequest && request != autoCalibrationRequest && request >= beamsMax)
+        return {};
+    // A new request replaces the cycle under way.
+    reports_.clear();
+    secondCycleDue_ = false;
+    waitingRequest_.reset();
+    if (running())
+        startCycle(request);
+    else
+        waitingRequest_ = request;
     return {};
+}
+
+void SimulatedUnit::startCycle(quint8 request)
+{
+    cycleBaseMs_ = now();
+    if (request == autoCalibrationRequest)
+        secondCycleDue_ = true;
+    if (request == measureRequest) {
+        const int level = std::max(background_, handSeen() ? handLevel_ : 0);
+        const int threshold = 128 * table_[3] + table_[2];
+        if (level > threshold) {
+            reports_.enqueue({{0x80, 0, 0, 0}, detectMs, false});
+            reports_.enqueue({{0x90, quint8((level >> 7) & 0x7F), quint8(level & 0x7F), 0},
+                              levelMs, true});
+        }
+    } else {
+        learnCycle(request == autoCalibrationRequest ? 0 : request);
+    }
+    // A script replaces what the unit reports, not what it learns.
+    if (script_) {
+        reports_.clear();
+        for (const SimMessage &m : *script_)
+            reports_.enqueue({{m.status, m.data1, m.data2, 0}, m.delayMs, false});
+        script_.reset();
+    }
+}
+
+// The hand in beam b: the unit takes the angle it measures as the beam's.
+void SimulatedUnit::learnCycle(int beam)
+{
+    cycleBaseMs_ = now();
+    if (!handSeen())
+        return;
+    setAngle(table_, beam, learnedAngles_[beam]);
+    reports_.enqueue({{0x80, 0, 0, 0}, detectMs, false});
+    reports_.enqueue({{0x90, 0, 0, 0}, levelMs, false});
+}
+
+bool SimulatedUnit::handSeen() const
+{
+    const bool present = hand_ == SimHand::In || (hand_ == SimHand::Cue && handOnCue_);
+    return present && table_[5] < speedLimit_;
+}
+
+void SimulatedUnit::setHand(SimHand hand, int level, int speedLimit)
+{
+    hand_ = hand;
+    handLevel_ = level;
+    speedLimit_ = speedLimit;
+    handOnCue_ = false;
+}
+
+void SimulatedUnit::setLearnedAngle(int beam, int tenths)
+{
+    if (beam >= 0 && beam < beamsMax)
+        learnedAngles_[beam] = tenths;
+}
+
+int SimulatedUnit::learnedAngle(int beam) const
+{
+    return beam >= 0 && beam < beamsMax ? learnedAngles_[beam] : 0;
+}
+
+QList<SimMessage> SimulatedUnit::sendNow(const SimMessage &message)
+{
+    noteMessage(now());
+    return {{message.status, message.data1, message.data2, 0}};
+}
+
+qint64 SimulatedUnit::nextReportDueMs() const
+{
+    if (reports_.isEmpty() || mode_ != SimMode::Normal || !running())
+        return -1;
+    return std::max(cycleBaseMs_ + reports_.head().gapMs, lastMessageMs_ + quietMs);
+}
+
+QList<SimMessage> SimulatedUnit::takeDueReports()
+{
+    QList<SimMessage> due;
+    for (qint64 at = now(), next = nextReportDueMs(); next >= 0 && next <= at;
+         next = nextReportDueMs()) {
+        due.append(reports_.dequeue().message);
+        // The next report counts from this one's going out.
+        cycleBaseMs_ = at;
+        noteMessage(at);
+    }
+    return due;
 }

@@ -11,10 +11,17 @@
 #include <QQueue>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 enum class SimMode { Normal, Updater };
+
+// Where the hand of the calibrations is: away, held in the beams, or coming
+// in when detection starts for a calibration request (and leaving when the
+// calibration ends).
+enum class SimHand { Off, In, Cue };
 
 // The ZT4Q unit as the tool sees it through its MIDI ports, without any
 // transport: each incoming short message gives the messages the unit sends
@@ -71,6 +78,30 @@ public:
     QList<SimMessage> pressButton(bool start);
     static SimMessage debugValue(int value);
 
+    // The calibrations' light: the background level every measurement sees,
+    // and a hand of its own level, seen only while the raw minimum
+    // interaction time (parameter 5) is below speedLimit.
+    void setBackground(int level) { background_ = level; }
+    void setHand(SimHand hand, int level = 0, int speedLimit = 128);
+    // The angle the unit measures for a beam when it learns it, in tenths.
+    void setLearnedAngle(int beam, int tenths);
+    int learnedAngle(int beam) const;
+
+    // Replies of the next calibration cycle instead of the model's, each
+    // delayMs after the one before it (the first after the cycle starts);
+    // an empty list is silence.
+    void scriptReplies(const QList<SimMessage> &replies) { script_ = replies; }
+    // A message sent at once on the operator's request, outside any cycle.
+    QList<SimMessage> sendNow(const SimMessage &message);
+
+    // Reports of the calibrations are kept here until they are due, so that
+    // what the tool sends meanwhile can still hold them back or withdraw
+    // them. The hosts pass in their clock (ms) and poll takeDueReports().
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    QList<SimMessage> takeDueReports();
+    // When the next report is due on the clock; -1 while none can go out.
+    qint64 nextReportDueMs() const;
+
     // Faults are played one per request that expects an answer, in order.
     void scriptFault(const SimFault &fault);
     int pendingFaults() const { return faults_.size(); }
@@ -89,10 +120,17 @@ private:
     static bool validIndex(int index) { return index >= 0 && index < parameterCount; }
 
     QList<SimMessage> receiveNormal(quint8 status, quint8 data1, quint8 data2);
+    QList<SimMessage> receiveCommand(quint8 status, quint8 data1, quint8 data2);
     QList<SimMessage> receiveUpdater(quint8 status, quint8 data1, quint8 data2);
     QList<SimMessage> readAnswer(const Table &table, quint8 data1, quint8 data2);
     QList<SimMessage> answer(const SimMessage &message);
     QList<SimMessage> detectionRequest(quint8 request);
+    void startCycle(quint8 request);
+    void learnCycle(int beam);
+    bool handSeen() const;
+    bool running() const { return table_[0] == 0; }
+    qint64 now() const { return clock_(); }
+    void noteMessage(qint64 atMs) { lastMessageMs_ = std::max(lastMessageMs_, atMs); }
     void command(quint8 data1);
     void invertXNotes();
     void restart();
@@ -113,6 +151,27 @@ private:
     // Entered by (0xC4, 127, 0): the legacy updater, whatever the bootloader.
     bool legacyUpdater_ = false;
     int firmwareAfterFlash_[2] = {-1, -1};
+    // One report of a cycle: due gapMs after the previous one went out (or
+    // the cycle started); a level is withdrawn by any message of the tool.
+    struct Report {
+        SimMessage message;
+        int gapMs = 0;
+        bool withdrawable = false;
+    };
+    std::function<qint64()> clock_;
+    int background_ = 0;
+    SimHand hand_ = SimHand::Off;
+    int handLevel_ = 0;
+    int speedLimit_ = 128;
+    bool handOnCue_ = false;
+    std::array<int, 16> learnedAngles_{};
+    std::optional<QList<SimMessage>> script_;
+    std::optional<quint8> waitingRequest_;
+    bool secondCycleDue_ = false;
+    QQueue<Report> reports_;
+    qint64 cycleBaseMs_ = 0;
+    qint64 lastMessageMs_ = -1000;
+
     QList<SimMessage> updaterMessages_;
     SimBootloader bootloaderState_;
 };

@@ -426,11 +426,15 @@ void TestMainWindowActions::learnOneAngleAsksForBeam()
     }
     w->ui->actionLearn_One_Angle->setEnabled(true);
     watcher->answerValue("5");
+    watcher->answer(QMessageBox::Cancel);
     w->ui->actionLearn_One_Angle->trigger();
-    QCOMPARE(watcher->count(), 1);
-    QCOMPARE(watcher->last().className, QStringLiteral("QInputDialog"));
-    QCOMPARE(watcher->last().title, QStringLiteral("Enter Beam Number"));
-    QCOMPARE(watcher->last().text, QStringLiteral("Enter Beam Number: 1-16"));
+    QCOMPARE(watcher->count(), 2);
+    const auto asked = watcher->seen().at(0);
+    QCOMPARE(asked.className, QStringLiteral("QInputDialog"));
+    QCOMPARE(asked.title, QStringLiteral("Enter Beam Number"));
+    QCOMPARE(asked.text, QStringLiteral("Enter Beam Number: 1-16"));
+    // Beam 5 is learned next.
+    QCOMPARE(watcher->last().title, QStringLiteral("Interact with beams n°5"));
 }
 
 void TestMainWindowActions::language_data()

@@ -29,12 +29,17 @@ inline QVariant sessionValue(const QString &key)
     return settings.value(key);
 }
 
+// The web check of every window goes to a closed port of this machine: it
+// fails at once, where the build's default address waits on a name look-up.
+inline const QString closedWebAddress = QStringLiteral("http://127.0.0.1:9");
+
 // A user who has run this version before: no Version dialog, a stored size.
 inline QVariantMap returningUser()
 {
     return {{QStringLiteral("Last_Version/Version"), softwareVersion},
             {QStringLiteral("Global Settings/Width"), 700},
-            {QStringLiteral("Global Settings/Height"), 560}};
+            {QStringLiteral("Global Settings/Height"), 560},
+            {QStringLiteral("Global Settings/WebBaseAddress"), closedWebAddress}};
 }
 
 inline void resetDeviceState()

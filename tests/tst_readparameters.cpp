@@ -651,7 +651,9 @@ void TestReadParameters::identityShown()
     QFETCH(bool, serialButton);
     bench.reset();
     QVariantMap session = fixture::returningUser();
-    if (!webBase.isEmpty())
+    if (webBase.isEmpty())
+        session.remove("Global Settings/WebBaseAddress");
+    else
         session.insert("Global Settings/WebBaseAddress", webBase);
     Bench b(session);
     b.setParameters({{123, serial >> 7}, {124, serial & 0x7F}, {125, major}, {126, minor}});

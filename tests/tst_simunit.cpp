@@ -1,4 +1,5 @@
 #include "sim/simulatedunit.h"
+#include "tests/support/simmessagetext.h"
 #include "update/legacynibbletable.h"
 
 #include <rtmidi/RtMidi.h>
@@ -20,16 +21,6 @@
 Q_DECLARE_METATYPE(SimFault)
 Q_DECLARE_METATYPE(SimMessage)
 
-char *toString(const SimMessage &m)
-{
-    return qstrdup(QStringLiteral("(0x%1, %2, %3; %4 ms)")
-                       .arg(m.status, 2, 16, QLatin1Char('0'))
-                       .arg(m.data1)
-                       .arg(m.data2)
-                       .arg(m.delayMs)
-                       .toLatin1()
-                       .constData());
-}
 
 namespace {
 
@@ -881,6 +872,15 @@ void TestSimUnit::overJack()
     send(0xB7, 127, 4);
     QCOMPARE(collect(*in, 1, 2000), Messages{msg(0xB7, 4, 10)});
 
+    // A hand on cue: a learning cycle requested in the pause answers at the start.
+    unit.process.write("hand cue 3000\n");
+    QVERIFY(unit.process.waitForBytesWritten(1000));
+    QTest::qWait(100);
+    send(0xC0, 17, 0);
+    send(0xB0, 48, 2);
+    send(0xC0, 0, 0);
+    QCOMPARE(collect(*in, 2, 2000), Messages({msg(0x80, 0, 0), msg(0x90, 0, 0)}));
+
     unit.process.terminate();
     QVERIFY(unit.process.waitForFinished(3000));
     QCOMPARE(unit.process.exitStatus(), QProcess::NormalExit);
@@ -897,6 +897,9 @@ void TestSimUnit::overJack()
         QStringLiteral("sent B7 02 32"), QStringLiteral("sent B5 02 2C"),
         QStringLiteral("sent B7 7C 01"), QStringLiteral("recv C0 22 00"),
         QStringLiteral("recv B7 7F 04"), QStringLiteral("sent B7 04 0A"),
+        QStringLiteral("recv C0 11 00"), QStringLiteral("recv B0 30 02"),
+        QStringLiteral("recv C0 00 00"), QStringLiteral("sent 80 00 00"),
+        QStringLiteral("sent 90 00 00"),
     };
     static const QRegularExpression form(QStringLiteral("^(\\d+) ((recv|sent) [0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2})$"));
     QStringList messages;

@@ -135,14 +135,6 @@ private slots:
     // to the unit without downloading (whose firmware update is declined too).
     void offeredAndDeclined()
     {
-        Qt::TextFormat format = Qt::RichText;
-        whenModal(this, [&format](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return false;
-            format = box->textFormat();
-            return true;
-        });
         f->watcher->answer(QMessageBox::No);
         startOffered(QMessageBox::No);
         QCOMPARE(checkLog(), QStringList{QStringLiteral("Update Requested - Actual Version = 354")});
@@ -153,7 +145,7 @@ private slots:
                                 "now?\n\nContent of this new version:\nNew <b>keyboard</b> "
                                 "&amp; presets\r\nFixes\r\n"));
         QCOMPARE(question.icon, QMessageBox::Question);
-        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(question.textFormat, Qt::PlainText);
         QCOMPARE(f->window->latestFirmwareVersion, 805);
         QCOMPARE(f->server.requestedPaths(), QList<QByteArray>{notesPath});
         QVERIFY(f->launched.isEmpty());

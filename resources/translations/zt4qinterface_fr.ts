@@ -1189,6 +1189,58 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
         <translation>Prêt</translation>
     </message>
     <message>
+        <source>Beam To Assign ?</source>
+        <translation>Faisceau à assigner ?</translation>
+    </message>
+    <message>
+        <source>Enter the index of the beam to which you want to assign this note (%1).
+
+~ Beam to assign? (From 1 to %2)</source>
+        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
+
+~ Faisceau à assigner ? (De 1 à %2)</translation>
+    </message>
+    <message>
+        <source>[Select Main Config]</source>
+        <translation>[Choisir une config principale]</translation>
+    </message>
+    <message>
+        <source>===== Main Preset </source>
+        <translation>===== Preset principal </translation>
+    </message>
+    <message>
+        <source> saved =====</source>
+        <translation> enregistré =====</translation>
+    </message>
+    <message>
+        <source>Cannot open CONFIG_</source>
+        <translation>Impossible d&apos;ouvrir CONFIG_</translation>
+    </message>
+    <message>
+        <source> loaded =====</source>
+        <translation> chargé =====</translation>
+    </message>
+    <message>
+        <source>Cannot read </source>
+        <translation>Impossible de lire </translation>
+    </message>
+    <message>
+        <source>
+The file is left unchanged.</source>
+        <translation>
+Le fichier reste inchangé.</translation>
+    </message>
+    <message>
+        <source>Cannot write </source>
+        <translation>Impossible d&apos;écrire </translation>
+    </message>
+    <message>
+        <source>
+The change is not saved.</source>
+        <translation>
+La modification n&apos;est pas enregistrée.</translation>
+    </message>
+    <message>
         <source>Firmware update in progress: please wait until it ends</source>
         <translation>Mise à jour du firmware en cours : veuillez attendre qu&apos;elle se termine</translation>
     </message>
@@ -1329,18 +1381,6 @@ Vérifiez que les ports du ZT4Q sont disponibles.
 - Fermez cette interface et débranchez le ZT4Q.
 - Puis appuyez sur le bouton start du ZT4Q tout en branchant l&apos;USB. Cela force le ZT4Q à démarrer en mode Firmware Updater.
 - Chargez à nouveau votre fichier firmware.</translation>
-    </message>
-    <message>
-        <source>Beam To Assign ?</source>
-        <translation>Faisceau à assigner ?</translation>
-    </message>
-    <message>
-        <source>Enter the index of the beam to which you want to assign this note (%1).
-
-~ Beam to assign? (From 1 to %2)</source>
-        <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
-
-~ Faisceau à assigner ? (De 1 à %2)</translation>
     </message>
     <message>
         <source>Cannot connect to YV Firmware Updater</source>
@@ -1680,6 +1720,398 @@ Contenu de cette nouvelle version :
         <source>Notes Preset #</source>
         <translation>Preset de notes #</translation>
     </message>
+    <message>
+        <source>Interact with beams n°</source>
+        <translation>Interagir avec le faisceau n°</translation>
+    </message>
+    <message>
+        <source>Interact with the beam n°</source>
+        <translation>Interagissez avec le faisceau n°</translation>
+    </message>
+    <message>
+        <source>, until it plays the corresponding note.</source>
+        <translation>, jusqu&apos;à ce qu&apos;il joue la note correspondante.</translation>
+    </message>
+    <message>
+        <source>Waiting for interaction...</source>
+        <translation>En attente d&apos;une interaction...</translation>
+    </message>
+    <message>
+        <source>Maintain the interaction until the calibration is done... - t=</source>
+        <translation>Maintenez l&apos;interaction jusqu&apos;à la fin de la calibration... - t=</translation>
+    </message>
+    <message>
+        <source>Calibration aborted</source>
+        <translation>Calibration interrompue</translation>
+    </message>
+    <message>
+        <source>Calibration done! - t=</source>
+        <translation>Calibration terminée ! - t=</translation>
+    </message>
+    <message>
+        <source>Interact with beams</source>
+        <translation>Interagir avec les faisceaux</translation>
+    </message>
+    <message>
+        <source>After clicking on &quot;OK&quot;, Interact with the first beam (wait for the note). It may take a few seconds.
+
+Before starting this calibration, please verify the number of beams projected by your laser.
+
+You have currently set the number of beams to </source>
+        <translation>Après avoir cliqué sur « OK », interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
+
+Avant de lancer cette calibration, vérifiez le nombre de faisceaux projetés par votre laser.
+
+Le nombre de faisceaux est actuellement réglé à </translation>
+    </message>
+    <message>
+        <source>Calibration has begun! Please keep interacting... - t=</source>
+        <translation>La calibration a commencé ! Continuez d&apos;interagir... - t=</translation>
+    </message>
+    <message>
+        <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam! - t=</source>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau ! - t=</translation>
+    </message>
+    <message>
+        <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam!</source>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau !</translation>
+    </message>
+    <message>
+        <source>Calibration done!</source>
+        <translation>Calibration terminée !</translation>
+    </message>
+    <message>
+        <source>Start calibration</source>
+        <translation>Démarrer la calibration</translation>
+    </message>
+    <message>
+        <source>Start your laser and place the ZT4Q at the desired position.
+The FPS value should be previously selected to match the FPS rate of your laser frame.
+
+Then click on OK.
+The calibration process may take a few seconds. It may take a bit longer when the laser is projected on uneven surfaces.
+A message will be displayed when the ZT4Q is ready for the next step.
+
+The calibration process may not work properly if parasitic lights (light spots, lamps) are present.
+
+During the process, the following parameters will be adjusted:
+- Detection threshold
+- Detection speed
+- Speed selectivity
+
+</source>
+        <translation>Allumez votre laser et placez la ZT4Q à la position souhaitée.
+La valeur FPS doit avoir été choisie au préalable pour correspondre à la fréquence d&apos;images de votre laser.
+
+Cliquez ensuite sur OK.
+La calibration peut prendre quelques secondes. Elle peut durer un peu plus lorsque le laser est projeté sur des surfaces irrégulières.
+Un message s&apos;affichera lorsque la ZT4Q sera prête pour l&apos;étape suivante.
+
+La calibration peut mal fonctionner en présence de lumières parasites (spots, lampes).
+
+Pendant la calibration, les paramètres suivants seront ajustés :
+- Seuil de détection
+- Vitesse de détection
+- Sélectivité de vitesse
+
+</translation>
+    </message>
+    <message>
+        <source>Calibration in process... Background detection level</source>
+        <translation>Calibration en cours... Niveau de détection du fond</translation>
+    </message>
+    <message>
+        <source>The background level is too high.
+
+To avoid this, reduce the power of your laser or choose an environment with a higher or darker ceiling / background.
+The background shall have a low reflectance</source>
+        <translation>Le niveau du fond est trop élevé.
+
+Pour l&apos;éviter, réduisez la puissance de votre laser ou choisissez un lieu au plafond / fond plus haut ou plus sombre.
+Le fond doit avoir une faible réflectance</translation>
+    </message>
+    <message>
+        <source>Background is high = 4095</source>
+        <translation>Fond élevé = 4095</translation>
+    </message>
+    <message>
+        <source>Background calibrated</source>
+        <translation>Fond calibré</translation>
+    </message>
+    <message>
+        <source>Background detection level = </source>
+        <translation>Niveau de détection du fond = </translation>
+    </message>
+    <message>
+        <source>
+
+After pressing OK, interact with a beam at the desired height, then wait for the end of calibration confirmation.
+
+This may take a few seconds. Do not change or remove the interaction while the calibration is running.</source>
+        <translation>
+
+Après avoir appuyé sur OK, interagissez avec un faisceau à la hauteur souhaitée, puis attendez la confirmation de fin de calibration.
+
+Cela peut prendre quelques secondes. Ne modifiez pas et ne retirez pas l&apos;interaction pendant la calibration.</translation>
+    </message>
+    <message>
+        <source>Something unexpected happened, please restart the detection calibration</source>
+        <translation>Un événement inattendu s&apos;est produit, veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>Interaction detected, calibration in process</source>
+        <translation>Interaction détectée, calibration en cours</translation>
+    </message>
+    <message>
+        <source>The calibration process is abnormally long.
+This may happen if the detection is saturated.Please restart the detection calibration</source>
+        <translation>La calibration est anormalement longue.
+Cela peut arriver si la détection est saturée. Veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>The Detection threshold is very high, try reducing the amplification, the laser power, interact at a further distance or with a darker object if possible, in order to reduce the signal detected</source>
+        <translation>Le seuil de détection est très élevé, essayez de réduire l&apos;amplification ou la puissance du laser, d&apos;interagir plus loin ou avec un objet plus sombre si possible, afin de réduire le signal détecté</translation>
+    </message>
+    <message>
+        <source>Calibration in process... Speed...</source>
+        <translation>Calibration en cours... Vitesse...</translation>
+    </message>
+    <message>
+        <source>The difference between the subject and the background is low. This may result in difficulties to detect or in false detections.
+Try to use a darker background or to set a higher distance between the subject and the background.</source>
+        <translation>La différence entre le sujet et le fond est faible. Cela peut rendre la détection difficile ou provoquer de fausses détections.
+Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entre le sujet et le fond.</translation>
+    </message>
+    <message>
+        <source>Signal Level: </source>
+        <translation>Niveau du signal : </translation>
+    </message>
+    <message>
+        <source>, BG Level: </source>
+        <translation>, niveau du fond : </translation>
+    </message>
+    <message>
+        <source>Background calibration is not correct, please restart the detection calibration</source>
+        <translation>La calibration du fond est incorrecte, veuillez relancer la calibration de la détection</translation>
+    </message>
+    <message>
+        <source>Autoset detection parameters</source>
+        <translation>Réglage automatique de la détection</translation>
+    </message>
+    <message>
+        <source>Detection parameters are now set</source>
+        <translation>Les paramètres de détection sont maintenant réglés</translation>
+    </message>
+    <message>
+        <source>Notes not saved: a note could not be read from the unit.</source>
+        <translation>Notes non enregistrées : une note n&apos;a pas pu être lue dans l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>[Select Preset]</source>
+        <translation>[Choisir un preset]</translation>
+    </message>
+    <message>
+        <source>Cannot open PRST_</source>
+        <translation>Impossible d&apos;ouvrir PRST_</translation>
+    </message>
+    <message>
+        <source>===== Notes Preset </source>
+        <translation>===== Preset de notes </translation>
+    </message>
+    <message>
+        <source>===== </source>
+        <translation>===== </translation>
+    </message>
+</context>
+<context>
+    <name>ManageMainDialog</name>
+    <message>
+        <source>Main Configuration Manager</source>
+        <translation>Gestionnaire des configurations principales</translation>
+    </message>
+    <message>
+        <source>Rename (A) to &gt;&gt;</source>
+        <translation>Renommer (A) en &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Configuration (A)</source>
+        <translation>Config (A)</translation>
+    </message>
+    <message>
+        <source>Copy (A) to (B) &gt;&gt;</source>
+        <translation>Copier (A) vers (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Remove configuration (A)</source>
+        <translation>Supprimer la config (A)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Swap (A) with (B) &gt;&gt;</source>
+        <translation>Échanger (A) et (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Conf (B)</source>
+        <translation>Conf (B)</translation>
+    </message>
+    <message>
+        <source>Conf does not exist</source>
+        <translation>La conf n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot rename this configuration.
+This configuration does not exist.</source>
+        <translation>Impossible de renommer cette configuration.
+Cette configuration n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Conf A does not exist</source>
+        <translation>La conf A n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this configuration.
+This configuration (A) does not exist.</source>
+        <translation>Impossible de copier cette configuration.
+Cette configuration (A) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Conf B does not exist</source>
+        <translation>La conf B n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this configuration.
+This configuration (B) does not exist.</source>
+        <translation>Impossible de copier cette configuration.
+Cette configuration (B) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Copy Configuration </source>
+        <translation>Copier la configuration </translation>
+    </message>
+    <message>
+        <source> already exists, do you want to overwrite it?</source>
+        <translation> existe déjà, voulez-vous la remplacer ?</translation>
+    </message>
+    <message>
+        <source>Cannot remove this configuration.
+This configuration does not exist.</source>
+        <translation>Impossible de supprimer cette configuration.
+Cette configuration n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Remove Configuration </source>
+        <translation>Supprimer la configuration </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove CONFIG_</source>
+        <translation>Voulez-vous vraiment supprimer CONFIG_</translation>
+    </message>
+    <message>
+        <source>Configuration removed</source>
+        <translation>Configuration supprimée</translation>
+    </message>
+    <message>
+        <source> has been correctly removed.</source>
+        <translation> a bien été supprimée.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageNotesDialog</name>
+    <message>
+        <source>Notes Preset Manager</source>
+        <translation>Gestionnaire des presets de notes</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Remove configuration (A)</source>
+        <translation>Supprimer la config (A)</translation>
+    </message>
+    <message>
+        <source>Configuration (A)</source>
+        <translation>Config (A)</translation>
+    </message>
+    <message>
+        <source>Conf (B)</source>
+        <translation>Conf (B)</translation>
+    </message>
+    <message>
+        <source>Rename (A) to &gt;&gt;</source>
+        <translation>Renommer (A) en &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Copy (A) to (B) &gt;&gt;</source>
+        <translation>Copier (A) vers (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Swap (A) with (B) &gt;&gt;</source>
+        <translation>Échanger (A) et (B) &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Preset does not exist</source>
+        <translation>Le preset n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot rename this preset.
+This preset does not exist.</source>
+        <translation>Impossible de renommer ce preset.
+Ce preset n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Preset A does not exist</source>
+        <translation>Le preset A n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this preset.
+This preset (A) does not exist.</source>
+        <translation>Impossible de copier ce preset.
+Ce preset (A) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Preset B does not exist</source>
+        <translation>Le preset B n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot copy this preset.
+This preset (B) does not exist.</source>
+        <translation>Impossible de copier ce preset.
+Ce preset (B) n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Copy Preset </source>
+        <translation>Copier le preset </translation>
+    </message>
+    <message>
+        <source> already exists, do you want to overwrite it?</source>
+        <translation> existe déjà, voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Cannot remove this preset.
+This preset does not exist.</source>
+        <translation>Impossible de supprimer ce preset.
+Ce preset n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Remove Preset </source>
+        <translation>Supprimer le preset </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove PRST_</source>
+        <translation>Voulez-vous vraiment supprimer PRST_</translation>
+    </message>
+    <message>
+        <source>Preset removed</source>
+        <translation>Preset supprimé</translation>
+    </message>
+    <message>
+        <source> has been correctly removed.</source>
+        <translation> a bien été supprimé.</translation>
+    </message>
 </context>
 <context>
     <name>MapSpinBox</name>
@@ -1857,6 +2289,113 @@ Code d&apos;erreur : </translation>
     <message>
         <source>B</source>
         <translation>Si</translation>
+    </message>
+</context>
+<context>
+    <name>SaveMainDialog</name>
+    <message>
+        <source>Save Main Configuration as...</source>
+        <comment>Save Main Configuration as...</comment>
+        <translation>Enregistrer la configuration principale sous...</translation>
+    </message>
+    <message>
+        <source>Custom Label (optional)</source>
+        <translation>Nom (facultatif)</translation>
+    </message>
+    <message>
+        <source>Save Main Config</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Save Destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>Include Detection settings</source>
+        <translation>Inclure la détection</translation>
+    </message>
+    <message>
+        <source>Include Angles + N Beams</source>
+        <translation>Inclure angles + nb faisceaux</translation>
+    </message>
+    <message>
+        <source>Include Notes and MIDI Effects</source>
+        <translation>Inclure notes et effets MIDI</translation>
+    </message>
+    <message>
+        <source>Include Height settings</source>
+        <translation>Inclure la hauteur</translation>
+    </message>
+    <message>
+        <source>Include Vars X settings</source>
+        <translation>Inclure les variables X</translation>
+    </message>
+    <message>
+        <source>Configuration already exists</source>
+        <translation>Configuration existante</translation>
+    </message>
+    <message>
+        <source>Configuration </source>
+        <translation>La configuration </translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> existe déjà.
+Voulez-vous la remplacer ?</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNotesDialog</name>
+    <message>
+        <source>Save notes preset as...</source>
+        <translation>Enregistrer le preset de notes sous...</translation>
+    </message>
+    <message>
+        <source>Save notes preset</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Custom Label (optional)</source>
+        <translation>Nom (facultatif)</translation>
+    </message>
+    <message>
+        <source>Select destination</source>
+        <translation>Destination</translation>
+    </message>
+    <message>
+        <source>User1</source>
+        <translation>Perso 1</translation>
+    </message>
+    <message>
+        <source>User2</source>
+        <translation>Perso 2</translation>
+    </message>
+    <message>
+        <source>User3</source>
+        <translation>Perso 3</translation>
+    </message>
+    <message>
+        <source>Preset already exists</source>
+        <translation>Preset existant</translation>
+    </message>
+    <message>
+        <source>Preset </source>
+        <translation>Le preset </translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> existe déjà.
+Voulez-vous le remplacer ?</translation>
     </message>
 </context>
 <context>

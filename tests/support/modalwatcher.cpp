@@ -84,6 +84,7 @@ void ModalWatcher::poll()
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             s.text = box->text();
             s.icon = box->icon();
+            s.textFormat = box->textFormat();
         } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
             s.text = input->labelText();
         } else if (auto *files = qobject_cast<QFileDialog *>(modal)) {

@@ -24,6 +24,7 @@ public:
         QString title;
         QString text;              // a message box's text, or a dialog's label
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat textFormat = Qt::AutoText;   // a message box's
         QStringList nameFilters;   // a file dialog's filters
         QString directory;         // and the folder it opened in
         qint64 shownMs = 0;        // since the watcher was created

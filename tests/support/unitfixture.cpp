@@ -13,6 +13,16 @@ UnitFixture::UnitFixture(SimMode mode, QObject *parent) : QObject(parent), unit(
             onToolMessage(status, data1, data2);
     };
     MidiPlatform::install(&platform);
+    // The unit keeps its calibration reports on the platform's clock; they
+    // go out on the unit's input when due.
+    unit.setClock([this] { return platform.elapsedMs(); });
+    reportTimer.setTimerType(Qt::PreciseTimer);
+    reportTimer.setInterval(2);
+    connect(&reportTimer, &QTimer::timeout, this, [this] {
+        for (const SimMessage &m : unit.takeDueReports())
+            platform.deliver(unit.toolInputPortName(), m.status, m.data1, m.data2);
+    });
+    reportTimer.start();
 }
 
 UnitFixture::~UnitFixture()

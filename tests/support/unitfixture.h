@@ -4,6 +4,7 @@
 #include "tests/support/fakemidiplatform.h"
 
 #include <QObject>
+#include <QTimer>
 
 // The fake MIDI system with a simulated unit behind the unit's port names:
 // every message the tool sends to the unit's output reaches the unit, whose
@@ -42,4 +43,5 @@ private:
     void onToolMessage(quint8 status, quint8 data1, quint8 data2);
 
     QMetaObject::Connection clearer;
+    QTimer reportTimer;
 };

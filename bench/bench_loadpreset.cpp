@@ -1,0 +1,56 @@
+// Messages and wall time of loading a full four-port main configuration into
+// the in-process simulated unit over the fake MIDI platform: once with the
+// values the window already shows, once after the unit was read with other
+// values, so that every widget changes and writes.
+#include "tests/tst_readout_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// Other values than the unit's defaults almost everywhere.
+const QMap<int, int> otherUnit{
+    {1, 5}, {2, 52}, {3, 3}, {4, 25}, {5, 11}, {6, 10}, {7, 40}, {8, 3}, {9, 7},
+    {10, 5}, {11, 33}, {12, 1}, {15, 0}, {16, 1}, {17, 9}, {18, 2}, {19, 52}, {20, 3},
+    {21, 12}, {22, 100}, {23, 70}, {74, 10}, {75, 110}, {76, 20}, {77, 120}, {78, 30},
+    {79, 100}, {80, 11}, {81, 22}, {82, 33}, {83, 44}, {84, 0x29}, {90, 0}, {106, 63},
+    {25, 0x0D}, {26, 0x31}, {27, 0x00}, {65, 0x55}, {66, 0x2A}, {67, 0x01}, {127, 4}};
+
+void measure(readout::Bench &b, const char *what)
+{
+    b.clearSent();
+    QElapsedTimer timer;
+    timer.start();
+    b.window->loadPresetMain(1);
+    const qint64 ms = timer.elapsed();
+    QTextStream(stdout) << what << ": " << b.sent().size() << " messages ("
+                        << b.writes().size() << " writes, " << b.reads().size() << " reads) in "
+                        << ms << " ms\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+
+    readout::Bench b;
+    b.setParameters({{127, 4}});
+    if (!b.connect() || b.read(false) != 0)
+        return 1;
+    b.window->savePresetMain(1, QStringLiteral("full"), true, true, true, true, true);
+    b.watcher.clear();
+    measure(b, "Full slot, values as shown");
+
+    b.setParameters(otherUnit);
+    if (b.read(false) != 0)
+        return 1;
+    measure(b, "Full slot, every value changed");
+    return b.watcher.count() ? 2 : 0;
+}

@@ -1,0 +1,188 @@
+// Learning the angle of one beam, all beams one after the other, and the
+// automatic calibration of the first and the last beam: the unit measures
+// each angle while a hand interrupts the beam.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/globals.h"
+
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+const QString learningStyle = QStringLiteral("background-color:#C22;");
+const QString beamCountStyle = QStringLiteral("color:#FF4400;");
+} // namespace
+
+void MainWindow::learnOneAngle(int beam)
+{
+    if (beam < 0 || beam > ui->nBeamsXComboBox->currentIndex()) {
+        // Past the beams in use: the learn-all chain ends here.
+        disconnect(learnAllConnection);
+        learnAllConnection = {};
+        return;
+    }
+    // A second trigger while a calibration waits for the unit stops it.
+    if (comZt4q.isBusy()) {
+        stopCalibrationRequested = true;
+        return;
+    }
+    if (calibrationRunning)
+        return;
+    beginCalibrationRun();
+    auto runEnds = qScopeGuard([this] { endCalibrationRun(); });
+    stopCalibrationRequested = false;
+
+    const QString number = QString::number(beam + 1);
+    if (!calibrationBox(tr("Interact with beams n°") + number,
+                        tr("Interact with the beam n°") + number
+                            + tr(", until it plays the corresponding note."),
+                        true))
+        return;
+    const int savedLow = calibrationRead(90 + beam);
+    const int savedHigh = calibrationRead(106 + beam);
+
+    calibrationPause();
+    calibrationSend(0xB0, 48, beam & 0xFF);
+    calibrationStatus(tr("Waiting for interaction..."));
+    QPushButton *learnButton = angleLearnButtons[beam];
+    learnButton->setStyleSheet(learningStyle);
+    lockForCalibration();
+    showStopCalibration();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!calibrationStopped()) {
+        calibrationStart();
+        armCalibrationWait();
+    }
+    waitForCalibrationStatus(0x80);
+    calibrationStatus(tr("Maintain the interaction until the calibration is done... - t=")
+                      + QString::number(timer.elapsed()));
+    timer.restart();
+    if (!calibrationStopped())
+        armCalibrationWait();
+    waitForCalibrationStatus(0x90);
+    const qint64 doneMs = timer.elapsed();
+
+    sendCalibrationEnd();
+    if (!calibrationUnitLost) {
+        endCalibrationActions();
+        restoreTrackedWidgetStates();
+        setCalibrationActionsState(true, true);
+        readDeviceParameters(false);
+    }
+    learnButton->setStyleSheet(QString());
+
+    if (calibrationStopped()) {
+        calibrationStatus(tr("Calibration aborted"), 5000);
+        if (restoreSavedAngle(beam, savedLow, savedHigh))
+            emit angleSpinBoxes[beam]->editingFinished();
+        return;
+    }
+    calibrationStatus(tr("Calibration done! - t=") + QString::number(doneMs), 5000);
+    // The next beam of a chain is a run of its own.
+    runEnds.dismiss();
+    endCalibrationRun();
+    emit oneAngleCalibrated(beam);
+}
+
+void MainWindow::autoCalibration()
+{
+    if (calibrationRunning)
+        return;
+    beginCalibrationRun();
+    const auto runEnds = qScopeGuard([this] { endCalibrationRun(); });
+    stopCalibrationRequested = false;
+    const int last = ui->nBeamsXComboBox->currentIndex();
+    ui->nBeamsXComboBox->setStyleSheet(beamCountStyle);
+    ui->nBeamsXLabelName->setStyleSheet(beamCountStyle);
+    if (calibrationBox(
+            tr("Interact with beams"),
+            tr("After clicking on \"OK\", Interact with the first beam (wait for the note). It "
+               "may take a few seconds.\n\nBefore starting this calibration, please verify the "
+               "number of beams projected by your laser.\n\nYou have currently set the number "
+               "of beams to ")
+                + QString::number(last + 1) + QStringLiteral("."),
+            true))
+        calibrateFirstAndLastBeam(last);
+    ui->nBeamsXComboBox->setStyleSheet(QString());
+    ui->nBeamsXLabelName->setStyleSheet(QString());
+}
+
+void MainWindow::calibrateFirstAndLastBeam(int last)
+{
+    const int firstLow = calibrationRead(90);
+    const int firstHigh = calibrationRead(106);
+    const int lastLow = calibrationRead(90 + last);
+    const int lastHigh = calibrationRead(106 + last);
+
+    calibrationPause();
+    calibrationSend(0xB0, 48, 127);
+    calibrationStatus(tr("Waiting for interaction..."));
+    angleLearnButtons[0]->setStyleSheet(learningStyle);
+    lockForCalibration();
+    showStopCalibration();
+
+    // One beam's interaction and calibration; the unit knows which beam.
+    QElapsedTimer timer;
+    const auto calibrateBeam = [this, &timer] {
+        if (!calibrationStopped()) {
+            calibrationStart();
+            armCalibrationWait();
+        }
+        waitForCalibrationStatus(0x80);
+        calibrationStatus(tr("Calibration has begun! Please keep interacting... - t=")
+                          + QString::number(timer.elapsed()));
+    };
+    timer.start();
+    calibrateBeam();
+    timer.restart();
+    if (!calibrationStopped())
+        armCalibrationWait();
+    waitForCalibrationStatus(0x90);
+
+    angleLearnButtons[0]->setStyleSheet(QString());
+    calibrationStatus(tr("Calibration of the first beam is done, now click on \"OK\" and "
+                         "interact with the last beam! - t=")
+                      + QString::number(timer.elapsed()));
+    if (!calibrationStopped()) {
+        calibrationPause();
+        showStopCalibration();
+        calibrationBox(tr("Interact with beams"),
+                       tr("Calibration of the first beam is done, now click on \"OK\" and "
+                          "interact with the last beam!"),
+                       false);
+        showStopCalibration();
+    }
+
+    angleLearnButtons[last]->setStyleSheet(learningStyle);
+    timer.restart();
+    calibrateBeam();
+    if (!calibrationStopped())
+        armCalibrationWait();
+    waitForCalibrationStatus(0x90);
+
+    sendCalibrationEnd();
+    if (!calibrationUnitLost) {
+        endCalibrationActions();
+        restoreTrackedWidgetStates();
+        setCalibrationActionsState(true, true);
+        readDeviceParameters(false);
+    }
+    angleLearnButtons[last]->setStyleSheet(QString());
+
+    if (calibrationStopped()) {
+        calibrationStatus(tr("Calibration aborted"), 5000);
+        const bool firstBack = restoreSavedAngle(0, firstLow, firstHigh);
+        const bool lastBack = restoreSavedAngle(last, lastLow, lastHigh);
+        if (firstBack)
+            emit angleSpinBoxes[0]->editingFinished();
+        if (lastBack)
+            emit angleSpinBoxes[last]->editingFinished();
+    } else {
+        calibrationStatus(tr("Calibration done!"), 5000);
+    }
+}
