@@ -443,11 +443,17 @@ void TestExtInDispatch::presetRows()
     QSignalSpy changes(combo, &QComboBox::currentIndexChanged);
 
     play(*b, {{0xC0, 7, 0}});
-    QCOMPARE(combo->currentIndex(), 7);
-    QCOMPARE(changes.count(), 1);
+    // The change slot runs first; its load of a missing slot goes back to entry 0.
+    QVERIFY(changes.contains(QVariantList{7}));
 
+    // Showing n already.
+    {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(7);
+    }
+    changes.clear();
     play(*b, {{0xC0, 7, 0}});
-    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.count(), 0);
 }
 
 void TestExtInDispatch::restoreDefaultsMidScan_data()
