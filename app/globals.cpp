@@ -18,6 +18,8 @@ QString savedZtInName;
 bool restartRequested = false;
 bool forTests = false;
 std::atomic<int> mappingLearnRow{-1};
+std::atomic<int> extInWaiting{0};
+std::atomic<int> extInDropped{0};
 std::atomic<bool> stopCalibrationRequested{false};
 bool thresholdWriteActive = false;
 

@@ -37,6 +37,11 @@ extern bool restartRequested;
 extern bool forTests;
 // Mapping row learning its message, -1 when none; read on the MIDI thread.
 extern std::atomic<int> mappingLearnRow;
+// External messages passed on by the router and not yet begun by the window,
+// at most extInWaitingBound; those beyond it are dropped and counted.
+constexpr int extInWaitingBound = 128;
+extern std::atomic<int> extInWaiting;
+extern std::atomic<int> extInDropped;
 // Ends every wait of a running calibration.
 extern std::atomic<bool> stopCalibrationRequested;
 // Set while the threshold is written and read back, so that showing the

@@ -22,8 +22,17 @@ void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
         emit ztInPort.harpInCalled();
     } else if (handle == extInPort.handle()) {
         if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0) && !comZt4q.isBusy()
-            && status < 0xF0)
-            emit extInPort.extInCalled(status, data1, data2);
+            && status < 0xF0) {
+            // The window handles one message per 10 ms: a controller that
+            // streams faster loses the excess here instead of piling up calls.
+            // This thread alone raises the count, so the test cannot go stale.
+            if (extInWaiting.load() < extInWaitingBound) {
+                ++extInWaiting;
+                emit extInPort.extInCalled(status, data1, data2);
+            } else {
+                ++extInDropped;
+            }
+        }
     } else if (handle == throughInPort.handle()) {
         if (!throughOutPort.currentPortName().isEmpty()
             && throughOutPort.sendShortMessage(status, data1, data2) != 0)

@@ -65,6 +65,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     disconnect(&comDfu, &ComHwDfu::comFailed, this, &MainWindow::setDisconnectedState);
     disconnect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled);
     disconnect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled);
+    // The calls still posted to this window are never delivered.
+    resetExtInHandOver();
 
     saveMappingToSession(-1);
     saveSession();

@@ -62,6 +62,7 @@ void MainWindow::firstLoad()
             Qt::UniqueConnection);
     connect(&comDfu, &ComHwDfu::comFailed, this, &MainWindow::setDisconnectedState,
             Qt::UniqueConnection);
+    resetExtInHandOver();
     // Emitted on the MIDI input thread.
     connect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled,
             Qt::QueuedConnection);

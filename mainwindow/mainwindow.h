@@ -2,6 +2,7 @@
 
 #include "mapping/mappingrow.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPair>
 #include <QString>
@@ -14,6 +15,7 @@
 
 class Keyboard;
 class MapSpinBox;
+struct MappingAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -88,6 +90,14 @@ public:
     QGridLayout *mappingGrids[6] = {};
     // Set while buildMappingTable runs: the rows' widgets are being replaced.
     bool mappingBuildRunning = false;
+    // External controller messages that arrived while one was handled or the
+    // table was built, oldest first.
+    struct ExtInMessage {
+        uchar status, data1, data2;
+    };
+    QList<ExtInMessage> extInQueue;
+    // Set while the waiting external messages are handled.
+    bool extInHandling = false;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
@@ -240,6 +250,10 @@ public:
     void saveMappingFile();
     void loadMappingFile();
     void restoreDefaultMapping();
+    // Fires the action of mapping row `row`; a value row takes `value` (0..127).
+    void runMappingAction(int row, int value);
+    // Clears the hand-over of external messages: nothing waits any more.
+    void resetExtInHandOver();
 
     // Software and firmware update.
     bool checkForUpdates();
@@ -277,6 +291,9 @@ public slots:
     void firstLoad();
     void retryConnection(int attempts = 0);
     void onExtInCalled(uchar data1, uchar data2, uchar data3);
+    // Handles the waiting external messages unless a handling or a table
+    // build is under way, which handles them itself.
+    void handleWaitingExtIn();
     void multiAngleSpinBox_editing(int nIndex);
     void updatePresetsMain();
     void updateNotesPresetList();
@@ -458,6 +475,10 @@ private:
     // current group into the port, checking each; false, before the next
     // beam, once the unit is lost. `source` names the group in log lines.
     bool loadBeamNotes(int nPort, QSettings &settings, const QString &source, int failCode);
+
+private:
+    void handleExtIn(const ExtInMessage &message);
+    void applyMappingRule(const MappingAction &action, int value);
 
 private:
     void collectWidgetTables();

@@ -120,6 +120,10 @@ void MainWindow::buildMappingTable(bool loadSession)
 
     for (int g = 0; g < mappingGridCount; ++g)
         containers[g]->setHidden(wasHidden[g]);
+
+    // External messages that arrived during the build are handled after it.
+    if (!extInQueue.isEmpty())
+        QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 
 void MainWindow::updateMappingRow(int row)

@@ -1457,6 +1457,270 @@ Contenu de cette nouvelle version :
         <translation>Le programme d&apos;installation ne peut pas être exécuté</translation>
     </message>
     <message>
+        <source>Enter mapping file name .ztmap</source>
+        <translation>Nom du fichier de mapping .ztmap</translation>
+    </message>
+    <message>
+        <source>Cannot write the mapping file</source>
+        <translation>Impossible d&apos;écrire le fichier de mapping</translation>
+    </message>
+    <message>
+        <source>Load mapping file .ztmap</source>
+        <translation>Charger un fichier de mapping .ztmap</translation>
+    </message>
+    <message>
+        <source>Cannot read the mapping file</source>
+        <translation>Impossible de lire le fichier de mapping</translation>
+    </message>
+    <message>
+        <source>Restore Default Mapping</source>
+        <translation>Rétablir le mapping par défaut</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all and restore Default mapping?</source>
+        <translation>Voulez-vous vraiment tout effacer et rétablir le mapping par défaut ?</translation>
+    </message>
+    <message>
+        <source>Learn</source>
+        <translation>Apprendre</translation>
+    </message>
+    <message>
+        <source>External MIDI In port (mapping) is not selected</source>
+        <translation>Aucun port MIDI In externe (mapping) n&apos;est sélectionné</translation>
+    </message>
+    <message>
+        <source>Learning...</source>
+        <translation>Apprentissage...</translation>
+    </message>
+    <message>
+        <source>Invert X</source>
+        <translation>Inverser X</translation>
+    </message>
+    <message>
+        <source>Auto Calibration</source>
+        <translation>Calibration automatique</translation>
+    </message>
+    <message>
+        <source>Learn One</source>
+        <translation>Apprendre un faisceau</translation>
+    </message>
+    <message>
+        <source>Learn All</source>
+        <translation>Apprendre tous les faisceaux</translation>
+    </message>
+    <message>
+        <source>Plus Half Tone</source>
+        <translation>Plus un demi-ton</translation>
+    </message>
+    <message>
+        <source>Minus Half Tone</source>
+        <translation>Moins un demi-ton</translation>
+    </message>
+    <message>
+        <source>Plus Tone</source>
+        <translation>Plus un ton</translation>
+    </message>
+    <message>
+        <source>Minus Tone</source>
+        <translation>Moins un ton</translation>
+    </message>
+    <message>
+        <source>User Notes 1</source>
+        <translation>Notes utilisateur 1</translation>
+    </message>
+    <message>
+        <source>User Notes 2</source>
+        <translation>Notes utilisateur 2</translation>
+    </message>
+    <message>
+        <source>User Notes 3</source>
+        <translation>Notes utilisateur 3</translation>
+    </message>
+    <message>
+        <source>Enable Note On/Off</source>
+        <translation>Activer Note On/Off</translation>
+    </message>
+    <message>
+        <source>Disable Note On/Off</source>
+        <translation>Désactiver Note On/Off</translation>
+    </message>
+    <message>
+        <source>Toggle Note On/Off</source>
+        <translation>Basculer Note On/Off</translation>
+    </message>
+    <message>
+        <source>Toggle Effect 1</source>
+        <translation>Basculer l&apos;effet 1</translation>
+    </message>
+    <message>
+        <source>Toggle Effect 2</source>
+        <translation>Basculer l&apos;effet 2</translation>
+    </message>
+    <message>
+        <source>Hardware Amplification</source>
+        <translation>Amplification matérielle</translation>
+    </message>
+    <message>
+        <source>Number of beams X</source>
+        <translation>Nombre de faisceaux X</translation>
+    </message>
+    <message>
+        <source>Detection Threshold</source>
+        <translation>Seuil de détection</translation>
+    </message>
+    <message>
+        <source>Detection Speed</source>
+        <translation>Vitesse de détection</translation>
+    </message>
+    <message>
+        <source>Speed Selectivity</source>
+        <translation>Sélectivité de vitesse</translation>
+    </message>
+    <message>
+        <source>Angle Deviation</source>
+        <translation>Écart d&apos;angle</translation>
+    </message>
+    <message>
+        <source>Relative Height</source>
+        <translation>Hauteur relative</translation>
+    </message>
+    <message>
+        <source>Absolute Height</source>
+        <translation>Hauteur absolue</translation>
+    </message>
+    <message>
+        <source>Height Inverted</source>
+        <translation>Hauteur inversée</translation>
+    </message>
+    <message>
+        <source>Height Not Inverted</source>
+        <translation>Hauteur non inversée</translation>
+    </message>
+    <message>
+        <source>Height Smooth Coeff</source>
+        <translation>Coefficient de lissage de la hauteur</translation>
+    </message>
+    <message>
+        <source>Height Attack Filter</source>
+        <translation>Filtre d&apos;attaque de la hauteur</translation>
+    </message>
+    <message>
+        <source>Height Amplitude</source>
+        <translation>Amplitude de la hauteur</translation>
+    </message>
+    <message>
+        <source>Height Stabilization</source>
+        <translation>Stabilisation de la hauteur</translation>
+    </message>
+    <message>
+        <source>Center Height</source>
+        <translation>Hauteur centrale</translation>
+    </message>
+    <message>
+        <source>Substitute Height</source>
+        <translation>Hauteur de substitution</translation>
+    </message>
+    <message>
+        <source>Substitute Position</source>
+        <translation>Position de substitution</translation>
+    </message>
+    <message>
+        <source>Position Inverted</source>
+        <translation>Position inversée</translation>
+    </message>
+    <message>
+        <source>Position Not Inverted</source>
+        <translation>Position non inversée</translation>
+    </message>
+    <message>
+        <source>Substitute Width</source>
+        <translation>Largeur de substitution</translation>
+    </message>
+    <message>
+        <source>Width Inverted</source>
+        <translation>Largeur inversée</translation>
+    </message>
+    <message>
+        <source>Width Not Inverted</source>
+        <translation>Largeur non inversée</translation>
+    </message>
+    <message>
+        <source>Substitute Glide</source>
+        <translation>Glide de substitution</translation>
+    </message>
+    <message>
+        <source>Glide Inverted</source>
+        <translation>Glide inversé</translation>
+    </message>
+    <message>
+        <source>Glide Not Inverted</source>
+        <translation>Glide non inversé</translation>
+    </message>
+    <message>
+        <source>Stab Glide</source>
+        <translation>Stabilisation du glide</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 1 - 1</source>
+        <translation>Activer la substitution Port 1 - 1</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 1 - 1</source>
+        <translation>Désactiver la substitution Port 1 - 1</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 1 - 2</source>
+        <translation>Activer la substitution Port 1 - 2</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 1 - 2</source>
+        <translation>Désactiver la substitution Port 1 - 2</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 3 - 1</source>
+        <translation>Activer la substitution Port 3 - 1</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 3 - 1</source>
+        <translation>Désactiver la substitution Port 3 - 1</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 3 - 2</source>
+        <translation>Activer la substitution Port 3 - 2</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 3 - 2</source>
+        <translation>Désactiver la substitution Port 3 - 2</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 4 - 1</source>
+        <translation>Activer la substitution Port 4 - 1</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 4 - 1</source>
+        <translation>Désactiver la substitution Port 4 - 1</translation>
+    </message>
+    <message>
+        <source>Enable Sub Effect Port 4 - 2</source>
+        <translation>Activer la substitution Port 4 - 2</translation>
+    </message>
+    <message>
+        <source>Disable Sub Effect Port 4 - 2</source>
+        <translation>Désactiver la substitution Port 4 - 2</translation>
+    </message>
+    <message>
+        <source>Send Note </source>
+        <translation>Envoyer la note </translation>
+    </message>
+    <message>
+        <source>Main Config #</source>
+        <translation>Configuration #</translation>
+    </message>
+    <message>
+        <source>Notes Preset #</source>
+        <translation>Preset de notes #</translation>
+    </message>
+    <message>
         <source>Interact with beams n°</source>
         <translation>Interagir avec le faisceau n°</translation>
     </message>

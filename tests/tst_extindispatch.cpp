@@ -1,0 +1,681 @@
+// Messages of an external controller through the real router into the
+// window: matching the mapping rows, the rows' actions over the simulated
+// unit, the echo to the external output, learning, the spacing of the
+// handlings and the bounded hand-over.
+
+#include "tests/tst_readout_fixture.h"
+
+#include "mapping/mappingrules.h"
+#include "mapping/mapspinbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <algorithm>
+
+using readout::Bench;
+using readout::child;
+using readout::connectedBench;
+using readout::Message;
+using readout::messagesOf;
+using readout::readRequest;
+
+namespace {
+
+const QString padsIn = QStringLiteral("Pads");
+const QString padsOut = QStringLiteral("Pads Out");
+const QString unitOut = QStringLiteral("ZT4Q Interactive");
+
+// Rows of the table used below.
+constexpr int restoreDefaultsRow = 3;
+constexpr int sendNoteRow = 31;   // + 25 * port + beam
+constexpr int enableNotesRow = 47; // + 25 * port; then disable, toggle, effect 1 ..., effect 2 ...
+constexpr int hardAmpRow = 106;
+constexpr int beamsRow = 107;
+constexpr int fpsRow = 108;
+constexpr int thresholdRow = 109;
+constexpr int accuracyRow = 112;
+constexpr int positionInvertedRow = 129;
+constexpr int mainConfigRow = 153;   // + n
+constexpr int notesPresetRow = 281;  // + 128 * port + n
+
+// A unit read into a window, with a controller whose input and output the
+// window has chosen.
+std::unique_ptr<Bench> controlledBench()
+{
+    auto b = connectedBench();
+    if (!b)
+        return nullptr;
+    FakeMidiPlatform &platform = b->unit->platform;
+    platform.addInput(padsIn);
+    platform.addOutput(padsOut);
+    MainWindow *w = b->window.get();
+    {
+        const QSignalBlocker in(w->ui->extMidiInComboBox);
+        const QSignalBlocker out(w->ui->extMidiOutComboBox);
+        w->ui->extMidiInComboBox->addItem(padsIn);
+        w->ui->extMidiInComboBox->setCurrentIndex(w->ui->extMidiInComboBox->count() - 1);
+        w->ui->extMidiOutComboBox->addItem(padsOut);
+        w->ui->extMidiOutComboBox->setCurrentIndex(w->ui->extMidiOutComboBox->count() - 1);
+    }
+    if (extInPort.openByName(padsIn, w) != 0 || extInPort.currentPortName() != padsIn
+        || extInPort.start() != 0 || extOutPort.openByName(padsOut) != 0
+        || extOutPort.currentPortName() != padsOut)
+        return nullptr;
+    platform.clearSent();
+    return b;
+}
+
+// Shows a note in a beam's combo without writing it to the unit.
+void showNote(MainWindow *w, int port, int beam, int note)
+{
+    const QSignalBlocker quiet(w->noteCombos[port][beam]);
+    w->noteCombos[port][beam]->setCurrentIndex(note);
+}
+
+// Gives a row its match values as the boxes do.
+void mapRow(MainWindow *w, int row, int channel, int data1, int data2)
+{
+    const int values[3] = {channel, data1, data2};
+    for (int c = 0; c < 3; ++c)
+        w->mappingSpins[row][c]->setValue(values[c]);
+    w->updateMappingRow(row);
+}
+
+// Delivers the messages from the controller, `gapMs` apart, and waits until
+// the window has handled them all.
+void play(Bench &b, const QList<Message> &messages, int gapMs = 0)
+{
+    for (int i = 0; i < messages.size(); ++i)
+        b.unit->platform.deliver(padsIn, messages[i][0], messages[i][1], messages[i][2],
+                                 i * gapMs);
+    // The window keeps handling while the later ones arrive.
+    QTest::qWait(int(messages.size()) * gapMs + 5);
+    b.unit->platform.waitDelivered();
+    QTRY_VERIFY_WITH_TIMEOUT(extInWaiting.load() == 0 && !b.window->extInHandling, 10000);
+}
+
+QList<Message> echoes(const Bench &b)
+{
+    return messagesOf(b.unit->platform.sentTo(padsOut));
+}
+
+QList<Message> unitTraffic(const Bench &b)
+{
+    return messagesOf(b.unit->platform.sentTo(unitOut));
+}
+
+// Writes to the unit and reads of FPS one after the other, as a value row sends them.
+QList<Message> fpsWrites(const QList<int> &values)
+{
+    QList<Message> expected;
+    for (int v : values)
+        expected << Message{0xB0, 20, v} << readRequest(4);
+    return expected;
+}
+
+} // namespace
+
+class TestExtInDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void matching_data();
+    void matching();
+    void pureRules_data();
+    void pureRules();
+    void commandRows_data();
+    void commandRows();
+    void valueRules_data();
+    void valueRules();
+    void outputSwitches_data();
+    void outputSwitches();
+    void sendNotePreview();
+    void presetRows_data();
+    void presetRows();
+    void restoreDefaultsMidScan_data();
+    void restoreDefaultsMidScan();
+    void echoPrecedesTraffic();
+    void failedEchoClosesOutput();
+    void learning_data();
+    void learning();
+    void spacing();
+    void waitingMessagesAfterHeldAction_data();
+    void waitingMessagesAfterHeldAction();
+    void boundedHandOver();
+    void messagesDuringBuildWait();
+    void closeStopsDispatch();
+};
+
+void TestExtInDispatch::cleanup()
+{
+    mappingLearnRow = -1;
+}
+
+void TestExtInDispatch::matching_data()
+{
+    QTest::addColumn<QList<int>>("first");    // match values of Send Note 1 - Port 1
+    QTest::addColumn<QList<int>>("second");   // and of Send Note 3 - Port 1
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QList<int>>("fired");    // beams previewed, in order
+
+    const QList<int> none{0, 0, 0};
+    const QList<int> anyVelocity{0x90, 60, -1};
+    QTest::newRow("velocity 0") << anyVelocity << none << Message{0x90, 60, 0} << QList<int>{0};
+    QTest::newRow("velocity 127")
+        << anyVelocity << none << Message{0x90, 60, 127} << QList<int>{0};
+    QTest::newRow("note off") << anyVelocity << none << Message{0x80, 60, 0} << QList<int>{};
+    QTest::newRow("other channel")
+        << anyVelocity << none << Message{0x91, 60, 100} << QList<int>{};
+    QTest::newRow("other key") << anyVelocity << none << Message{0x90, 61, 100} << QList<int>{};
+    QTest::newRow("data2 equal")
+        << QList<int>{0x90, 60, 100} << none << Message{0x90, 60, 100} << QList<int>{0};
+    QTest::newRow("data2 differs")
+        << QList<int>{0x90, 60, 100} << none << Message{0x90, 60, 99} << QList<int>{};
+    QTest::newRow("any data1")
+        << QList<int>{0xB0, -1, 5} << none << Message{0xB0, 77, 5} << QList<int>{0};
+    QTest::newRow("two equal rows, lower first")
+        << anyVelocity << anyVelocity << Message{0x90, 60, 1} << QList<int>{0, 2};
+    QTest::newRow("channel 0 never matches")
+        << QList<int>{0, -1, -1} << QList<int>{0, 0, 0} << Message{0x80, 0, 0} << QList<int>{};
+}
+
+void TestExtInDispatch::matching()
+{
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(Message, message);
+    QFETCH(QList<int>, fired);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    for (int beam = 0; beam < 3; ++beam)
+        showNote(w, 0, beam, 40 + beam);
+    mapRow(w, sendNoteRow, first[0], first[1], first[2]);
+    mapRow(w, sendNoteRow + 2, second[0], second[1], second[2]);
+
+    play(*b, {message});
+
+    QList<Message> expected;
+    for (int beam : fired)
+        expected << Message{0xB7, 112, 40 + beam};
+    QCOMPARE(unitTraffic(*b), expected);
+    QCOMPARE(echoes(*b), QList<Message>{message});
+}
+
+// The rules at the edges of a range, apart from any widget.
+void TestExtInDispatch::pureRules_data()
+{
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("minimum");   // or the item count of a combo
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("result");
+    QTest::newRow("FPS 79") << false << 79 << 50 << 130 << 129;
+    QTest::newRow("FPS 80 reaches the maximum") << false << 80 << 50 << 130 << 130;
+    QTest::newRow("FPS 81") << false << 81 << 50 << 130 << 130;
+    QTest::newRow("threshold 127") << false << 127 << 5 << 3000 << 132;
+    QTest::newRow("negative minimum") << false << 10 << -5 << 100 << 5;
+    QTest::newRow("last item") << true << 4 << 5 << 0 << 4;
+    QTest::newRow("item count reached") << true << 5 << 5 << 0 << 4;
+    QTest::newRow("one item") << true << 127 << 1 << 0 << 0;
+}
+
+void TestExtInDispatch::pureRules()
+{
+    QFETCH(bool, combo);
+    QFETCH(int, value);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, result);
+    const int got = combo ? comboIndexForValue(value, minimum)
+                          : rangeValueForValue(value, minimum, maximum);
+    QCOMPARE(got, result);
+}
+
+void TestExtInDispatch::commandRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Message>("first");   // the first message to the unit
+    QTest::addColumn<int>("noteWrites");  // beam notes written (0xB4)
+    QTest::newRow("Start ZT4Q") << 0 << Message{0xC0, 0, 0} << 0;
+    QTest::newRow("Pause ZT4Q") << 1 << Message{0xC0, 17, 0} << 0;
+    QTest::newRow("Save in ZT4Q") << 4 << readRequest(122) << 0;
+    QTest::newRow("Invert X") << 5 << Message{0xC0, 64, 0} << 0;
+    // Each tone shift reads and writes the port's 16 beam notes.
+    QTest::newRow("Plus Half Tone - Port 1") << 10 << Message{} << 16;
+    QTest::newRow("Minus Tone - Port 4") << 27 << Message{} << 16;
+}
+
+void TestExtInDispatch::commandRows()
+{
+    QFETCH(int, row);
+    QFETCH(Message, first);
+    QFETCH(int, noteWrites);
+    auto b = controlledBench();
+    QVERIFY(b);
+    mapRow(b->window.get(), row, 0x90, 1, -1);
+
+    play(*b, {{0x90, 1, 0}});
+
+    const QList<Message> traffic = unitTraffic(*b);
+    QVERIFY(!traffic.isEmpty());
+    if (!first.isEmpty())
+        QCOMPARE(traffic.first(), first);
+    const auto writes = std::count_if(traffic.cbegin(), traffic.cend(),
+                                      [](const Message &m) { return m[0] == 0xB4; });
+    QCOMPARE(int(writes), noteWrites);
+}
+
+void TestExtInDispatch::valueRules_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("before");   // the widget's value or index before
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QList<Message>>("writes");   // the unit traffic; empty: not checked
+
+    QTest::newRow("FPS 0") << fpsRow << "FPSSlider" << 100 << 0 << 50 << QList<Message>{};
+    QTest::newRow("FPS 64") << fpsRow << "FPSSlider" << 100 << 64 << 114
+                            << fpsWrites({64});
+    QTest::newRow("FPS 127") << fpsRow << "FPSSlider" << 100 << 127 << 130
+                             << QList<Message>{};
+    QTest::newRow("threshold 0")
+        << thresholdRow << "detLevelSlider" << 500 << 0 << 5 << QList<Message>{};
+    QTest::newRow("threshold 127")
+        << thresholdRow << "detLevelSlider" << 500 << 127 << 132 << QList<Message>{};
+    QTest::newRow("beams 0") << beamsRow << "nBeamsXComboBox" << 5 << 0 << 0
+                             << QList<Message>{};
+    QTest::newRow("beams 15") << beamsRow << "nBeamsXComboBox" << 5 << 15 << 15
+                              << QList<Message>{};
+    QTest::newRow("beams 100") << beamsRow << "nBeamsXComboBox" << 5 << 100 << 15
+                               << QList<Message>{};
+    QTest::newRow("gain 2") << hardAmpRow << "hardAmpComboBox" << 0 << 2 << 2
+                            << QList<Message>{};
+    QTest::newRow("gain 4") << hardAmpRow << "hardAmpComboBox" << 0 << 4 << 4
+                            << QList<Message>{};
+    QTest::newRow("gain 90") << hardAmpRow << "hardAmpComboBox" << 0 << 90 << 4
+                             << QList<Message>{};
+    // The spin rule calls the editing-finished slot also when nothing changed.
+    QTest::newRow("spin unchanged")
+        << accuracyRow << "accuracySpinBox" << 13 << 3 << 13
+        << QList<Message>{{0xB0, 22, 13}, readRequest(7)};
+    QTest::newRow("check unchanged")
+        << positionInvertedRow << "invertPosXCheckBox" << 1 << 0 << 1 << QList<Message>{};
+}
+
+void TestExtInDispatch::valueRules()
+{
+    QFETCH(int, row);
+    QFETCH(QString, widget);
+    QFETCH(int, before);
+    QFETCH(int, value);
+    QFETCH(int, after);
+    QFETCH(QList<Message>, writes);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QWidget *target = w->findChild<QWidget *>(widget);
+    QVERIFY(target);
+    auto current = [target] {
+        if (auto *slider = qobject_cast<QSlider *>(target))
+            return slider->value();
+        if (auto *box = qobject_cast<QSpinBox *>(target))
+            return box->value();
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            return combo->currentIndex();
+        return int(qobject_cast<QCheckBox *>(target)->isChecked());
+    };
+    {
+        const QSignalBlocker quiet(target);
+        if (auto *slider = qobject_cast<QSlider *>(target))
+            slider->setValue(before);
+        else if (auto *box = qobject_cast<QSpinBox *>(target))
+            box->setValue(before);
+        else if (auto *combo = qobject_cast<QComboBox *>(target))
+            combo->setCurrentIndex(before);
+        else
+            qobject_cast<QCheckBox *>(target)->setChecked(before != 0);
+    }
+    mapRow(w, row, 0xB0, 7, w->mappingValueRows[row] ? -1 : 0);
+
+    play(*b, {{0xB0, 7, value}});
+
+    QCOMPARE(current(), after);
+    const QList<Message> traffic = unitTraffic(*b);
+    if (!writes.isEmpty() || before == after)
+        QCOMPARE(traffic, writes);
+    else
+        QVERIFY(!traffic.isEmpty());
+}
+
+void TestExtInDispatch::outputSwitches_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("writes");
+    // The unit's defaults: Notes on, both effects off.
+    QTest::newRow("enable notes while on") << enableNotesRow << false;
+    QTest::newRow("disable notes while on") << enableNotesRow + 1 << true;
+    QTest::newRow("toggle notes") << enableNotesRow + 2 << true;
+    QTest::newRow("enable effect 1 while off") << enableNotesRow + 3 << true;
+    QTest::newRow("disable effect 1 while off") << enableNotesRow + 4 << false;
+    QTest::newRow("toggle effect 1") << enableNotesRow + 5 << true;
+    QTest::newRow("enable effect 2 while off") << enableNotesRow + 6 << true;
+    QTest::newRow("disable effect 2 while off") << enableNotesRow + 7 << false;
+    QTest::newRow("enable notes of port 4 while on") << enableNotesRow + 50 << false;
+    QTest::newRow("toggle effect 2 of port 4") << enableNotesRow + 58 << true;
+}
+
+void TestExtInDispatch::outputSwitches()
+{
+    QFETCH(int, row);
+    QFETCH(bool, writes);
+    auto b = controlledBench();
+    QVERIFY(b);
+    const int port = (row - sendNoteRow) / 25;
+    const int before = b->window->portEnableStates[port];
+    mapRow(b->window.get(), row, 0x90, 1, -1);
+
+    play(*b, {{0x90, 1, 64}});
+
+    const QList<Message> traffic = unitTraffic(*b);
+    if (!writes) {
+        QCOMPARE(traffic, QList<Message>{});
+        return;
+    }
+    QVERIFY(!traffic.isEmpty());
+    QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64 + port}));
+    QVERIFY(traffic.first()[2] != before);
+}
+
+void TestExtInDispatch::sendNotePreview()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QList<Message> played;
+    QList<Message> expected;
+    for (int port = 0; port < MainWindow::portCount; ++port) {
+        const int beam = 2 + 5 * port;
+        showNote(w, port, beam, 60 + port);
+        mapRow(w, sendNoteRow + 25 * port + beam, 0x99, port, -1);
+        played << Message{0x99, port, 100};
+        expected << Message{0xB7, 112 + port, 60 + port};
+    }
+
+    play(*b, played);
+
+    QCOMPARE(unitTraffic(*b), expected);
+}
+
+void TestExtInDispatch::presetRows_data()
+{
+    QTest::addColumn<int>("port");   // -1: the main configurations
+    QTest::newRow("main configuration") << -1;
+    QTest::newRow("notes preset of port 1") << 0;
+    QTest::newRow("notes preset of port 4") << 2;
+}
+
+// The row selects entry n; the combo's change slot loads it, so the same n
+// again, reporting no change, loads nothing.
+void TestExtInDispatch::presetRows()
+{
+    QFETCH(int, port);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QComboBox *combo = port < 0 ? w->ui->mainConfigComboBox : w->notesPresetCombos[port];
+    {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (int n = 0; n <= 128; ++n)
+            combo->addItem(QString::number(n));
+        combo->setCurrentIndex(0);
+    }
+    const int row = port < 0 ? mainConfigRow + 7 : notesPresetRow + 128 * port + 7;
+    mapRow(w, row, 0xC0, 7, 0);
+    QSignalSpy changes(combo, &QComboBox::currentIndexChanged);
+
+    play(*b, {{0xC0, 7, 0}});
+    // The change slot runs first; its load of a missing slot goes back to entry 0.
+    QVERIFY(changes.contains(QVariantList{7}));
+
+    // Showing n already.
+    {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(7);
+    }
+    changes.clear();
+    play(*b, {{0xC0, 7, 0}});
+    QCOMPARE(changes.count(), 0);
+}
+
+void TestExtInDispatch::restoreDefaultsMidScan_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<bool>("laterRowFires");
+    QTest::newRow("Ok rebuilds the table") << QMessageBox::Ok << false;
+    QTest::newRow("Cancel keeps it") << QMessageBox::Cancel << true;
+}
+
+void TestExtInDispatch::restoreDefaultsMidScan()
+{
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(bool, laterRowFires);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    showNote(w, 0, 0, 50);
+    mapRow(w, restoreDefaultsRow, 0x90, 60, -1);
+    mapRow(w, sendNoteRow, 0x90, 60, -1);
+    b->watcher.answer(button);
+
+    play(*b, {{0x90, 60, 100}});
+
+    QCOMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().text,
+             QStringLiteral("Are you sure you want to clear all and restore Default mapping?"));
+    const QList<Message> preview{{0xB7, 112, 50}};
+    QCOMPARE(unitTraffic(*b), laterRowFires ? preview : QList<Message>());
+    QCOMPARE(w->mappingValues[restoreDefaultsRow][0], laterRowFires ? 0x90 : 0);
+}
+
+void TestExtInDispatch::echoPrecedesTraffic()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    mapRow(b->window.get(), fpsRow, 0xB0, 7, -1);
+
+    play(*b, {{0xB0, 7, 64}});
+
+    const QList<FakeMidiPlatform::Sent> sent = b->unit->platform.sent();
+    QVERIFY(sent.size() >= 3);
+    QCOMPARE(sent.first().port, padsOut);
+    QCOMPARE(messagesOf({sent.first()}), (QList<Message>{{0xB0, 7, 64}}));
+    QCOMPARE(unitTraffic(*b), fpsWrites({64}));
+    QCOMPARE(b->window->ui->FPSSlider->value(), 114);
+}
+
+void TestExtInDispatch::failedEchoClosesOutput()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    showNote(w, 0, 0, 45);
+    mapRow(w, sendNoteRow, 0x90, 60, -1);
+    b->unit->platform.setSendFails(padsOut, true);
+
+    play(*b, {{0x90, 60, 1}});
+
+    QCOMPARE(w->ui->extMidiOutComboBox->currentIndex(), 0);
+    QCOMPARE(extOutPort.currentPortName(), QString());
+    QCOMPARE(b->watcher.count(), 0);
+    // The message was still dispatched; later ones are not echoed any more.
+    b->unit->platform.setSendFails(padsOut, false);
+    play(*b, {{0x90, 60, 2}});
+    QCOMPARE(echoes(*b), QList<Message>{});
+    QCOMPARE(unitTraffic(*b), (QList<Message>{{0xB7, 112, 45}, {0xB7, 112, 45}}));
+}
+
+void TestExtInDispatch::learning_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Message>("message");
+    QTest::addColumn<QList<int>>("stored");
+    QTest::newRow("value row") << fpsRow << Message{0xB0, 7, 30} << QList<int>{0xB0, 7, -1};
+    QTest::newRow("other row") << sendNoteRow << Message{0x90, 60, 100}
+                               << QList<int>{0x90, 60, 100};
+}
+
+void TestExtInDispatch::learning()
+{
+    QFETCH(int, row);
+    QFETCH(Message, message);
+    QFETCH(QList<int>, stored);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    // A row that matches the message already does not fire while another learns.
+    mapRow(w, sendNoteRow + 1, message[0], -1, -1);
+    w->toggleMappingLearn(row);
+    QCOMPARE(mappingLearnRow.load(), row);
+
+    play(*b, {message});
+
+    QCOMPARE((QList<int>{w->mappingValues[row][0], w->mappingValues[row][1],
+                         w->mappingValues[row][2]}),
+             stored);
+    QCOMPARE(mappingLearnRow.load(), -1);
+    QCOMPARE(w->mappingLearnButtons[row]->text(), QStringLiteral("Learn"));
+    QCOMPARE(echoes(*b), QList<Message>{message});
+    QCOMPARE(unitTraffic(*b), QList<Message>{});
+}
+
+// Messages 3 ms apart: each handling begins 10 ms after the previous one.
+void TestExtInDispatch::spacing()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    mapRow(b->window.get(), sendNoteRow, 0x90, 60, -1);
+
+    play(*b, {{0x90, 60, 1}, {0x90, 60, 2}, {0x90, 60, 3}}, 3);
+
+    const QList<FakeMidiPlatform::Sent> sent = b->unit->platform.sentTo(padsOut);
+    QCOMPARE(sent.size(), 3);
+    for (int i = 1; i < sent.size(); ++i)
+        QVERIFY2(sent[i].ms - sent[i - 1].ms >= 9,
+                 qPrintable(QStringLiteral("%1 ms apart").arg(sent[i].ms - sent[i - 1].ms)));
+}
+
+void TestExtInDispatch::waitingMessagesAfterHeldAction_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("the default-mapping question") << restoreDefaultsRow;
+    QTest::newRow("a toggle's wait") << enableNotesRow + 2;
+}
+
+// Messages that arrive while an action holds the handling are handled after
+// it, in order, each handling's unit traffic in one piece.
+void TestExtInDispatch::waitingMessagesAfterHeldAction()
+{
+    QFETCH(int, row);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    mapRow(w, row, 0x90, 1, -1);
+    mapRow(w, fpsRow, 0xB0, 7, -1);
+    if (row == restoreDefaultsRow)
+        b->watcher.answer(QMessageBox::Cancel, 200);
+
+    // The toggle waits 100 ms before its reads; the fader moves meanwhile.
+    play(*b, {{0x90, 1, 0}, {0xB0, 7, 21}, {0xB0, 7, 32}, {0xB0, 7, 43}}, 20);
+
+    const QList<Message> traffic = unitTraffic(*b);
+    const int held = int(traffic.size()) - 6;
+    QVERIFY(held >= 0);
+    QCOMPARE(traffic.mid(held), fpsWrites({21, 32, 43}));
+    for (const Message &m : traffic.mid(0, held))
+        QVERIFY(m[0] != 0xB0 || m[1] != 20);
+    QCOMPARE(echoes(*b).size(), 4);
+    if (row == restoreDefaultsRow)
+        QCOMPARE(held, 0);
+    else
+        QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
+}
+
+// With the window's thread blocked, 200 messages from the controller: the
+// first 128 are handled in order, the rest dropped and reported once.
+void TestExtInDispatch::boundedHandOver()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
+    QList<Message> played;
+    for (int i = 0; i < 200; ++i)
+        played << Message{0x90, i >> 7, i & 0x7F};
+    QTest::ignoreMessage(QtDebugMsg,
+                         "External MIDI In: dropped 72 messages beyond the 128 waiting");
+
+    // Delivered while this thread waits, so none of them is handled yet.
+    for (const Message &m : played)
+        b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
+    b->unit->platform.waitDelivered();
+    QCOMPARE(extInWaiting.load(), extInWaitingBound);
+    play(*b, {});
+    QTest::qWait(50);
+
+    QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound));
+    QCOMPARE(unitTraffic(*b).size(), extInWaitingBound);
+}
+
+// Calls delivered by a table build's event processing only queue; the
+// build leaves them to be handled after it, in order.
+void TestExtInDispatch::messagesDuringBuildWait()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    const QList<Message> played{{0x90, 60, 1}, {0x90, 60, 2}, {0x90, 60, 3}};
+    for (const Message &m : played)
+        b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
+    b->unit->platform.waitDelivered();
+
+    b->window->buildMappingTable(false);
+
+    QCOMPARE(b->window->extInQueue.size(), played.size());
+    QCOMPARE(echoes(*b), QList<Message>{});
+    play(*b, {});
+    QCOMPARE(echoes(*b), played);
+}
+
+// A close during an action's wait: no later row fires and no waiting message
+// is handled.
+void TestExtInDispatch::closeStopsDispatch()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    mapRow(w, enableNotesRow + 2, 0x90, 1, -1);
+    mapRow(w, fpsRow, 0x90, 1, -1);
+    mapRow(w, sendNoteRow, 0x90, 2, -1);
+    QTimer::singleShot(50, w, [w] { w->close(); });
+
+    play(*b, {{0x90, 1, 0}, {0x90, 2, 0}}, 20);
+    QTest::qWait(100);
+
+    const QList<Message> traffic = unitTraffic(*b);
+    QVERIFY(!traffic.isEmpty());
+    QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
+    for (const Message &m : traffic)
+        QVERIFY(!(m[0] == 0xB0 && m[1] == 20) && !(m[0] == 0xB7 && m[1] == 112));
+    QCOMPARE(echoes(*b).size(), 1);
+    QCOMPARE(w->extInQueue.size(), 0);
+}
+
+QTEST_MAIN(TestExtInDispatch)
+#include "tst_extindispatch.moc"
