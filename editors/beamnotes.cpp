@@ -66,6 +66,18 @@ void MainWindow::comboNoteSelected(int nPort, int indCombo, int index)
     assignNoteToKey(nPort, -1);
 }
 
+void MainWindow::writeBeamNote(int nPort, int beam, int note, int failCode)
+{
+    comZt4q.sendMessage(0xB4, noteController(nPort, beam), note);
+    {
+        QScopedValueRollback<bool> guard(updatingUi, true);
+        if (noteCombos[nPort][beam])
+            noteCombos[nPort][beam]->setCurrentIndex(note);
+        QCoreApplication::processEvents();
+    }
+    checkBeamNote(nPort, beam, note, failCode);
+}
+
 void MainWindow::checkBeamNote(int nPort, int beam, int note, int failCode)
 {
     if (comZt4q.readParameter(noteParameter(nPort, beam)) != note)
@@ -87,14 +99,7 @@ void MainWindow::toneShiftClicked(int nPort, int typeShift)
         if (current < 0)
             return;
         const int note = std::clamp(current + shift, 0, 127);
-        comZt4q.sendMessage(0xB4, noteController(nPort, i), note);
-        {
-            QScopedValueRollback<bool> guard(updatingUi, true);
-            if (noteCombos[nPort][i])
-                noteCombos[nPort][i]->setCurrentIndex(note);
-            QCoreApplication::processEvents();
-        }
-        checkBeamNote(nPort, i, note, 1008);
+        writeBeamNote(nPort, i, note, 1008);
         if (ui->nBeamsXComboBox->currentIndex() >= i)
             notesInUse << note;
     }

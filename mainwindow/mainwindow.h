@@ -228,6 +228,10 @@ public:
     void updateBeamEnableButtons(int nPort);
     void enableButtonClicked(int nPort, int nIndex);
     void toneShiftClicked(int nPort, int typeShift);
+    // Writes a beam's note, shows it in its combo under the guard with one
+    // event pass, and checks it (message `failCode` when not confirmed): the
+    // step of the tone shift and of the preset loads.
+    void writeBeamNote(int nPort, int beam, int note, int failCode);
 
     // Presets.
     void initMainConfigKeys();

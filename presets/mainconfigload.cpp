@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -192,15 +191,7 @@ private:
     // own slot writing it again.
     void writeNote(int port, int beam, int note)
     {
-        comZt4q.sendMessage(0xB4, 48 + 16 * port + beam, note);
-        {
-            QScopedValueRollback<bool> guard(w.updatingUi, true);
-            w.noteCombos[port][beam]->setCurrentIndex(note);
-            QCoreApplication::processEvents();
-        }
-        if (comZt4q.readParameter(128 + 16 * port + beam) != note)
-            showMessage(&w, MainWindow::tr("No Feedback / Error on Feedback received."),
-                        noteNotConfirmedCode, QStringLiteral("xxx"), true);
+        w.writeBeamNote(port, beam, note, noteNotConfirmedCode);
         if (w.ui->nBeamsXComboBox->currentIndex() >= beam)
             notes << note;
     }

@@ -175,13 +175,7 @@ bool MainWindow::loadBeamNotes(int nPort, QSettings &settings, const QString &so
                     + QLatin1Char('=') + presetvalue::fileText(value));
             continue;
         }
-        comZt4q.sendMessage(0xB4, 48 + 16 * nPort + i, *note);
-        {
-            QScopedValueRollback<bool> guard(updatingUi, true);
-            noteCombos[nPort][i]->setCurrentIndex(*note);
-            QCoreApplication::processEvents();
-        }
-        checkBeamNote(nPort, i, *note, failCode);
+        writeBeamNote(nPort, i, *note, failCode);
         if (ui->nBeamsXComboBox->currentIndex() >= i)
             notesInUse << *note;
     }
