@@ -1,7 +1,8 @@
 // Costs of the remote-control mapping, offscreen: the window's construction
 // with a session holding all 666 rows and buildMappingTable's share of it,
-// the first showing of the mapping page, a default rebuild on the shown
-// page, and reading and writing the session's rows. With --write-session
+// the rows' widgets made while the event loop turns after start-up, the
+// first showing of the mapping page, a default rebuild on the shown page,
+// and reading and writing the session's rows. With --write-session
 // <file> it only writes such a session into the file.
 #include "app/globals.h"
 #include "mainwindow/mainwindow.h"
@@ -87,27 +88,60 @@ int main(int argc, char **argv)
     writeFullSession(sessionFileName);
 
     std::unique_ptr<MainWindow> w;
+    const auto newWindow = [&] {
+        w.reset();
+        flushDeletions();
+        w = std::make_unique<MainWindow>();
+    };
     report("window construction, full session", median(runs, [&] {
                w = std::make_unique<MainWindow>();
            }, [&] { w.reset(); flushDeletions(); }));
-    QCoreApplication::processEvents();
-    report("  buildMappingTable(true), page not shown", median(runs, [&] {
+    report("  buildMappingTable(true)", median(runs, [&] {
                w->buildMappingTable(true);
-           }, flushDeletions));
-
-    w->show();
-    QCoreApplication::processEvents();
-    w->repaint();
-    report("first showing of the mapping page", median(1, [&] {
-               w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
-               QCoreApplication::processEvents();
-               w->repaint();
            }));
+
+    // The rows' widgets made while the event loop turns, the page not shown:
+    // all of them, and the longest turn the window spends on them.
+    double longestTurn = 0;
+    report("rows' widgets made after start-up, in all", median(runs, [&] {
+               longestTurn = 0;
+               while (w->mappingWidgetRows < MainWindow::mappingRowCount) {
+                   QElapsedTimer turn;
+                   turn.start();
+                   QCoreApplication::processEvents(QEventLoop::AllEvents);
+                   longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
+               }
+           }, newWindow));
+    report("  longest turn of the event loop", longestTurn);
+
+    const auto showPage = [&] {
+        w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
+        QCoreApplication::processEvents();
+        w->repaint();
+    };
+    const auto showWindow = [&] {
+        w->show();
+        QCoreApplication::processEvents();
+        w->repaint();
+    };
+    report("first showing of the page, rows made", median(runs, showPage, [&] {
+               newWindow();
+               while (w->mappingWidgetRows < MainWindow::mappingRowCount)
+                   QCoreApplication::processEvents();
+               showWindow();
+           }));
+    report("first showing at once after start-up", median(runs, showPage, [&] {
+               newWindow();
+               showWindow();
+           }));
+    // Every row assigned before each rebuild, so that each row changes.
     report("default rebuild on the shown page", median(runs, [&] {
                w->buildMappingTable(false);
                QCoreApplication::processEvents();
-               flushDeletions();
                w->repaint();
+           }, [&] {
+               w->buildMappingTable(true);
+               QCoreApplication::processEvents();
            }));
 
     StoredMapping stored;

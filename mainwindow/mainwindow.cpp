@@ -106,6 +106,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     sendingEnabled = true;
     logLine(QStringLiteral("Init OK"));
     QTimer::singleShot(0, this, &MainWindow::firstLoad);
+    // The mapping rows' widgets are made while the window is up.
+    QTimer::singleShot(0, this, [this] {
+        if (!windowClosing)
+            mappingWidgetTimer.start();
+    });
 }
 
 MainWindow::~MainWindow()

@@ -88,8 +88,16 @@ public:
     bool mappingValueRows[mappingRowCount] = {};
     QGridLayout *mappingRowLayouts[mappingRowCount] = {};
     QGridLayout *mappingGrids[6] = {};
-    // Set while buildMappingTable runs: the rows' widgets are being replaced.
+    // Set while buildMappingTable runs: the rows' values are being replaced.
     bool mappingBuildRunning = false;
+    // mappingValues holds every row's values; the rows' widgets are made
+    // after start-up, a few rows per turn of the event loop, and all at once
+    // when the page is shown first. Rows below this count have theirs.
+    int mappingWidgetRows = 0;
+    // Set once learning was started after the last build: the buttons then
+    // show their idle style instead of the new one.
+    bool mappingLearnStarted = false;
+    QTimer mappingWidgetTimer;
     // External controller messages that arrived while one was handled or the
     // table was built, oldest first.
     struct ExtInMessage {
@@ -247,6 +255,10 @@ public:
 
     // Remote-control mapping.
     void buildMappingTable(bool loadSession);
+    // Makes the widgets of the rows below `rowCount` that have none yet.
+    void makeMappingWidgets(int rowCount);
+    // Sets a row's values and, once they exist, its boxes and label.
+    void setMappingRowValues(int row, const int (&values)[3]);
     void updateMappingRow(int row);
     void toggleMappingLearn(int row);
     void saveMappingToSession(int row);

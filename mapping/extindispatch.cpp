@@ -2,7 +2,6 @@
 // learned by the row that learns or matched against the mapping rows. One
 // handling at a time, each beginning at least 10 ms after the previous one.
 #include "mainwindow/mainwindow.h"
-#include "mapping/mapspinbox.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
@@ -79,10 +78,7 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
 
     const int learning = mappingLearnRow.load();
     if (learning >= 0) {
-        mappingSpins[learning][0]->setValue(status);
-        mappingSpins[learning][1]->setValue(d1);
-        mappingSpins[learning][2]->setValue(mappingValueRows[learning] ? -1 : d2);
-        updateMappingRow(learning);
+        setMappingRowValues(learning, {status, d1, mappingValueRows[learning] ? -1 : d2});
         toggleMappingLearn(learning);
         repaint();
         return;

@@ -1,7 +1,6 @@
 // The mapping in the session file and in mapping files, and the default mapping.
 #include "mainwindow/mainwindow.h"
 #include "mapping/mappingstore.h"
-#include "mapping/mapspinbox.h"
 
 #include "app/globals.h"
 #include "app/messages.h"
@@ -14,16 +13,12 @@
 namespace {
 const QString mappingFilter = QStringLiteral("*.ztmap");
 
-// The rows the file holds take its values, in the match values and the boxes.
+// The rows the file holds take its values.
 void applyStoredMapping(MainWindow *window, const StoredMapping &stored)
 {
     for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
-        if (!stored.present[r])
-            continue;
-        for (int c = 0; c < 3; ++c) {
-            window->mappingValues[r][c] = stored.values[r][c];
-            window->mappingSpins[r][c]->setValue(stored.values[r][c]);
-        }
+        if (stored.present[r])
+            window->setMappingRowValues(r, stored.values[r]);
     }
 }
 } // namespace

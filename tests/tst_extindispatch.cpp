@@ -53,6 +53,8 @@ std::unique_ptr<Bench> controlledBench()
     platform.addInput(padsIn);
     platform.addOutput(padsOut);
     MainWindow *w = b->window.get();
+    // The rows are given their values through their boxes.
+    w->makeMappingWidgets(MainWindow::mappingRowCount);
     {
         const QSignalBlocker in(w->ui->extMidiInComboBox);
         const QSignalBlocker out(w->ui->extMidiOutComboBox);
@@ -634,8 +636,8 @@ void TestExtInDispatch::boundedHandOver()
     QCOMPARE(unitTraffic(*b).size(), extInWaitingBound);
 }
 
-// Calls delivered by a table build's event processing only queue; the
-// build leaves them to be handled after it, in order.
+// Calls already delivered when a table build starts are handled after it,
+// in order.
 void TestExtInDispatch::messagesDuringBuildWait()
 {
     auto b = controlledBench();
@@ -647,7 +649,6 @@ void TestExtInDispatch::messagesDuringBuildWait()
 
     b->window->buildMappingTable(false);
 
-    QCOMPARE(b->window->extInQueue.size(), played.size());
     QCOMPARE(echoes(*b), QList<Message>{});
     play(*b, {});
     QCOMPARE(echoes(*b), played);

@@ -54,7 +54,10 @@ private slots:
     void learningWarning_data();
     void learningWarning();
     void rebuildEndsLearning();
-    void rebuildReplacesWidgets();
+    void rebuildResetsRows();
+    void rowsMadeAfterStartUp();
+    void rowsBeforeTheirWidgets();
+    void showingPageMakesAllRows();
 
 private:
     void showMappingPage();
@@ -83,6 +86,9 @@ void TestMappingGrid::init()
     writeSession(returningUser());
     w = std::make_unique<MainWindow>();
     QTest::qWait(20);
+    // At once, as the page's first showing makes them; the tests of the rows
+    // made later build their own windows.
+    w->makeMappingWidgets(MainWindow::mappingRowCount);
 }
 
 void TestMappingGrid::cleanup()
@@ -330,19 +336,26 @@ void TestMappingGrid::rebuildEndsLearning()
     QVERIFY(!w->mappingBuildRunning);
 }
 
-// A rebuild on the shown page replaces every row's widgets; the old ones go
-// with the deferred deletions.
-void TestMappingGrid::rebuildReplacesWidgets()
+// A rebuild on the shown page gives every row its defaults in the widgets it
+// has: none is lost, none added.
+void TestMappingGrid::rebuildResetsRows()
 {
     showMappingPage();
+    choosePortWithoutOpening();
     w->mappingSpins[12][0]->setValue(0xB0);
     w->updateMappingRow(12);
-    QPointer<QLabel> oldLabel = w->mappingLabels[12];
+    w->toggleMappingLearn(30);
+    QPointer<QLabel> label = w->mappingLabels[12];
     w->buildMappingTable(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!oldLabel);
+    QCOMPARE(w->mappingLabels[12], label.data());
     QCOMPARE(values(12), QList<int>({0, 0, 0}));
+    QCOMPARE(w->mappingSpins[12][0]->value(), 0);
     QCOMPARE(w->mappingLabels[12]->styleSheet(), grey);
+    for (int r : {0, 30, 665}) {
+        QCOMPARE(w->mappingLearnButtons[r]->text(), QStringLiteral("Learn"));
+        QCOMPARE(w->mappingLearnButtons[r]->styleSheet(), newButton);
+    }
     QCOMPARE(w->findChildren<MapSpinBox *>().size(), 3 * 666);
     int labels = 0, buttons = 0;
     for (QGridLayout *grid : w->mappingGrids) {
@@ -353,6 +366,80 @@ void TestMappingGrid::rebuildReplacesWidgets()
     QCOMPARE(labels, 666);
     QCOMPARE(buttons, 666);
     QVERIFY(w->mappingLabels[12]->isVisible());
+}
+
+// The window comes up with the session's values and no row widgets; the
+// event loop then makes them all, showing those values.
+void TestMappingGrid::rowsMadeAfterStartUp()
+{
+    w.reset();
+    const QString row10 = mappingRowDefinitions()[10].key();
+    QVariantMap session = returningUser();
+    session[row10 + QStringLiteral("/Channel")] = 0x90;
+    session[row10 + QStringLiteral("/Data1")] = 60;
+    session[row10 + QStringLiteral("/Data2")] = 5;
+    writeSession(session);
+    w = std::make_unique<MainWindow>();
+    QCOMPARE(w->mappingWidgetRows, 0);
+    QVERIFY(!w->mappingSpins[0][0] && !w->mappingLabels[665] && !w->mappingLearnButtons[10]);
+    QCOMPARE(values(10), QList<int>({0x90, 60, 5}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(w->mappingWidgetRows, MainWindow::mappingRowCount, 60000);
+    QVERIFY(!w->mappingWidgetTimer.isActive());
+    QCOMPARE(w->findChildren<MapSpinBox *>().size(), 3 * 666);
+    QCOMPARE(w->mappingSpins[10][0]->value(), 0x90);
+    QCOMPARE(w->mappingSpins[10][2]->value(), 5);
+    QCOMPARE(w->mappingLabels[10]->styleSheet(), yellow);
+    QCOMPARE(w->mappingLabels[11]->styleSheet(), grey);
+}
+
+// What happens to rows before their widgets exist (a learned message,
+// learning begun) is what the widgets show when they are made, part of
+// them first and the rest at the page's showing.
+void TestMappingGrid::rowsBeforeTheirWidgets()
+{
+    w.reset();
+    w = std::make_unique<MainWindow>();
+    choosePortWithoutOpening();
+    w->toggleMappingLearn(120);
+    w->onExtInCalled(0xB3, 7, 100);
+    QCOMPARE(mappingLearnRow.load(), -1);
+    const QList<int> learned{0xB3, 7, w->mappingValueRows[120] ? -1 : 100};
+    QCOMPARE(values(120), learned);
+    w->toggleMappingLearn(600);
+    QCOMPARE(watcher->count(), 0);
+
+    w->makeMappingWidgets(100);
+    QCOMPARE(w->mappingWidgetRows, 100);
+    QVERIFY(w->mappingLearnButtons[99] && !w->mappingLearnButtons[100]);
+    QCOMPARE(w->mappingLearnButtons[99]->styleSheet(), idleButton);
+    showMappingPage();
+    QCOMPARE(w->mappingWidgetRows, MainWindow::mappingRowCount);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(w->mappingSpins[120][c]->value(), learned[c]);
+    QCOMPARE(w->mappingLabels[120]->styleSheet(), yellow);
+    QCOMPARE(w->mappingLearnButtons[600]->text(), QStringLiteral("Learning..."));
+    QCOMPARE(w->mappingLearnButtons[600]->styleSheet(), learningButton);
+    QCOMPARE(w->mappingLearnButtons[120]->text(), QStringLiteral("Learn"));
+    QCOMPARE(w->mappingLearnButtons[120]->styleSheet(), idleButton);
+    QCOMPARE(w->mappingLearnButtons[665]->styleSheet(), idleButton);
+}
+
+// A page shown before the event loop has made any row makes them all then.
+void TestMappingGrid::showingPageMakesAllRows()
+{
+    w.reset();
+    w = std::make_unique<MainWindow>();
+    QCOMPARE(w->mappingWidgetRows, 0);
+    w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
+    w->show();
+    // Checked before the event loop turns: the window's first load may
+    // switch pages.
+    QCOMPARE(w->mappingWidgetRows, MainWindow::mappingRowCount);
+    for (QGridLayout *grid : w->mappingGrids)
+        QVERIFY(grid->parentWidget()->isVisible());
+    QVERIFY(w->mappingLabels[0]->isVisible());
+    QVERIFY(w->mappingLearnButtons[665]->isVisible());
 }
 
 QTEST_MAIN(TestMappingGrid)

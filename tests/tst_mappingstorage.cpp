@@ -144,6 +144,8 @@ void TestMappingStorage::newWindow()
     w.reset();
     w = std::make_unique<MainWindow>();
     QTest::qWait(20);
+    // The boxes below are set and read as the user sees them on the page.
+    w->makeMappingWidgets(MainWindow::mappingRowCount);
 }
 
 // As the boxes confirmed one by one.
