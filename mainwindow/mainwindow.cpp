@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
@@ -35,14 +36,33 @@ const char *const portSectionNames[] = {
 const char *const toneShiftButtonNames[4] = {
     "plusHtButton", "minusHtButton", "plusToneButton", "minusToneButton"};
 
-template <typename T>
-T *formChild(const QWidget *window, const QString &name)
+// The form's named objects, found in one walk through the window's children:
+// a search per name walks them all each time.
+class FormIndex
 {
-    T *child = window->findChild<T *>(name);
-    if (!child)
-        qWarning() << "Form object missing:" << name;
-    return child;
-}
+public:
+    explicit FormIndex(const QObject *window)
+    {
+        const QList<QObject *> children = window->findChildren<QObject *>();
+        for (QObject *child : children) {
+            const QString name = child->objectName();
+            if (!name.isEmpty() && !byName.contains(name))
+                byName.insert(name, child);
+        }
+    }
+
+    template <typename T>
+    T *find(const QString &name) const
+    {
+        T *child = qobject_cast<T *>(byName.value(name));
+        if (!child)
+            qWarning() << "Form object missing:" << name;
+        return child;
+    }
+
+private:
+    QHash<QString, QObject *> byName;
+};
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
@@ -122,56 +142,57 @@ MainWindow::~MainWindow()
 // Only the tracked widgets are needed before the disconnected state is set.
 void MainWindow::collectWidgetTables()
 {
+    const FormIndex form(this);
     int t = 0;
     for (const char *name : {"zt4qPortsGroup", "presetsGroup", "anglesParamGroup",
                              "anglesWidget", "globalMidiAngleWidget", "midiTabWidget"})
-        trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name));
+        trackedWidgets[t++] = form.find<QWidget>(QLatin1String(name));
     for (int p = 0; p < portCount; ++p) {
         if (p == 1) {
             for (const char *name :
                  {"mainSettingsWidget", "detectionGroup", "posXGroup", "heightGroup"})
-                trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name));
+                trackedWidgets[t++] = form.find<QWidget>(QLatin1String(name));
         }
         for (const char *name : portSectionNames)
-            trackedWidgets[t++] = formChild<QWidget>(this, QLatin1String(name) + portSuffixes[p]);
+            trackedWidgets[t++] = form.find<QWidget>(QLatin1String(name) + portSuffixes[p]);
         for (int e = 0; e < 3; ++e)
             trackedWidgets[t++] =
-                formChild<QWidget>(this, QStringLiteral("effect%1%2GroupBox").arg(e).arg(p + 1));
+                form.find<QWidget>(QStringLiteral("effect%1%2GroupBox").arg(e).arg(p + 1));
     }
     Q_ASSERT(t == trackedWidgetCount);
 
     for (int j = 0; j < beamCount; ++j) {
-        angleLearnButtons[j] = formChild<QPushButton>(this, QStringLiteral("learn_%1").arg(j + 1));
+        angleLearnButtons[j] = form.find<QPushButton>(QStringLiteral("learn_%1").arg(j + 1));
         angleSpinBoxes[j] =
-            formChild<QDoubleSpinBox>(this, QStringLiteral("angleDoubleSpinBox_%1").arg(j + 1));
+            form.find<QDoubleSpinBox>(QStringLiteral("angleDoubleSpinBox_%1").arg(j + 1));
     }
     for (int p = 0; p < portCount; ++p) {
         const QString &sfx = portSuffixes[p];
-        assignAllButtons[p] = formChild<QPushButton>(this, QStringLiteral("assignAllButton") + sfx);
+        assignAllButtons[p] = form.find<QPushButton>(QStringLiteral("assignAllButton") + sfx);
         for (int k = 0; k < 4; ++k)
             toneShiftButtons[p][k] =
-                formChild<QPushButton>(this, QLatin1String(toneShiftButtonNames[k]) + sfx);
+                form.find<QPushButton>(QLatin1String(toneShiftButtonNames[k]) + sfx);
         for (int k = 0; k < 3; ++k)
             userNotesButtons[p][k] =
-                formChild<QPushButton>(this, QStringLiteral("user%1Button").arg(k + 1) + sfx);
+                form.find<QPushButton>(QStringLiteral("user%1Button").arg(k + 1) + sfx);
         saveNotesPresetButtons[p] =
-            formChild<QPushButton>(this, QStringLiteral("saveNotesPresetButton") + sfx);
+            form.find<QPushButton>(QStringLiteral("saveNotesPresetButton") + sfx);
         manageNotesPresetButtons[p] =
-            formChild<QPushButton>(this, QStringLiteral("mngNotesPresetButton") + sfx);
-        notesPresetCombos[p] = formChild<QComboBox>(this, QStringLiteral("notesPresetCombo") + sfx);
+            form.find<QPushButton>(QStringLiteral("mngNotesPresetButton") + sfx);
+        notesPresetCombos[p] = form.find<QComboBox>(QStringLiteral("notesPresetCombo") + sfx);
         for (int m = 0; m < 3; ++m) {
             for (int k = 0; k < 3; ++k)
                 midiModeCombos[p][m][k] =
-                    formChild<QComboBox>(this, QLatin1String(midiModeComboNames[m][k]) + sfx);
+                    form.find<QComboBox>(QLatin1String(midiModeComboNames[m][k]) + sfx);
         }
         for (int i = 0; i < beamCount; ++i) {
             beamAssignButtons[p][i] =
-                formChild<QPushButton>(this, QStringLiteral("assign%1Button").arg(i + 1) + sfx);
+                form.find<QPushButton>(QStringLiteral("assign%1Button").arg(i + 1) + sfx);
             beamEnableButtons[p][i] =
-                formChild<QPushButton>(this, QStringLiteral("enable%1Button").arg(i + 1) + sfx);
+                form.find<QPushButton>(QStringLiteral("enable%1Button").arg(i + 1) + sfx);
             noteCombos[p][i] =
-                formChild<QComboBox>(this, QStringLiteral("X%1Z0_ComboBox").arg(i) + sfx);
-            beamLabels[p][i] = formChild<QLabel>(this, QStringLiteral("X%1_Label").arg(i + 1) + sfx);
+                form.find<QComboBox>(QStringLiteral("X%1Z0_ComboBox").arg(i) + sfx);
+            beamLabels[p][i] = form.find<QLabel>(QStringLiteral("X%1_Label").arg(i + 1) + sfx);
         }
     }
 }

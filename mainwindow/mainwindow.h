@@ -257,6 +257,7 @@ public:
     void buildMappingTable(bool loadSession);
     // Makes the widgets of the rows below `rowCount` that have none yet.
     void makeMappingWidgets(int rowCount);
+    void mappingPageShown();
     // Sets a row's values and, once they exist, its boxes and label.
     void setMappingRowValues(int row, const int (&values)[3]);
     void updateMappingRow(int row);

@@ -92,9 +92,8 @@ void MainWindow::setFlashButtonText(const QString &text)
 // these widgets has the focus.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The mapping rows' widgets not made yet are needed now.
     if (watched == ui->mappingTab && event->type() == QEvent::Show)
-        makeMappingWidgets(mappingRowCount);
+        mappingPageShown();
     if (event->type() != QEvent::Wheel)
         return false;
     const bool valueWidget = qobject_cast<QSpinBox *>(watched)

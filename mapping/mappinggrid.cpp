@@ -162,6 +162,22 @@ void MainWindow::makeMappingWidgets(int rowCount)
     }
 }
 
+// Moving the pages with the mode shows this one for a moment; the rows still
+// missing are made only if it stays shown. Queued at normal priority, the
+// check comes before the page's first paint.
+void MainWindow::mappingPageShown()
+{
+    if (mappingWidgetRows == mappingRowCount)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ui->mappingTab->isVisible())
+                makeMappingWidgets(mappingRowCount);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::setMappingRowValues(int row, const int (&values)[3])
 {
     for (int c = 0; c < 3; ++c) {

@@ -425,16 +425,27 @@ void TestMappingGrid::rowsBeforeTheirWidgets()
     QCOMPARE(w->mappingLearnButtons[665]->styleSheet(), idleButton);
 }
 
-// A page shown before the event loop has made any row makes them all then.
+// A page shown before the event loop has made every row makes the rest
+// before it is painted; a page shown only for a moment makes none.
 void TestMappingGrid::showingPageMakesAllRows()
 {
     w.reset();
     w = std::make_unique<MainWindow>();
-    QCOMPARE(w->mappingWidgetRows, 0);
-    w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
     w->show();
-    // Checked before the event loop turns: the window's first load may
-    // switch pages.
+    // The first load may switch pages: it runs first.
+    QTest::qWait(20);
+    // The rows made so far stay as they are.
+    w->mappingWidgetTimer.stop();
+    const int made = w->mappingWidgetRows;
+    QVERIFY(made < MainWindow::mappingRowCount);
+    w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
+    w->ui->tabWidget->setCurrentIndex(0);
+    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
+    QCOMPARE(w->mappingWidgetRows, made);
+
+    w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
+    // The calls posted to the window, without a turn of the event loop.
+    QCoreApplication::sendPostedEvents(w.get(), QEvent::MetaCall);
     QCOMPARE(w->mappingWidgetRows, MainWindow::mappingRowCount);
     for (QGridLayout *grid : w->mappingGrids)
         QVERIFY(grid->parentWidget()->isVisible());
