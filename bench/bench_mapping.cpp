@@ -101,18 +101,20 @@ int main(int argc, char **argv)
            }));
 
     // The rows' widgets made while the event loop turns, the page not shown:
-    // all of them, and the longest turn the window spends on them.
+    // all of them, and the longest turn the window spends on them. The first
+    // turn also runs the window's first load, and is left out of the longest.
     double longestTurn = 0;
     report("rows' widgets made after start-up, in all", median(runs, [&] {
                longestTurn = 0;
-               while (w->mappingWidgetRows < MainWindow::mappingRowCount) {
+               for (int turns = 0; w->mappingWidgetRows < MainWindow::mappingRowCount; ++turns) {
                    QElapsedTimer turn;
                    turn.start();
                    QCoreApplication::processEvents(QEventLoop::AllEvents);
-                   longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
+                   if (turns > 0)
+                       longestTurn = std::max(longestTurn, turn.nsecsElapsed() / 1e6);
                }
            }, newWindow));
-    report("  longest turn of the event loop", longestTurn);
+    report("  longest turn after the first", longestTurn);
 
     const auto showPage = [&] {
         w->ui->tabWidget->setCurrentWidget(w->ui->mappingTab);
