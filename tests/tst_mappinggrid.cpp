@@ -58,6 +58,7 @@ private slots:
     void rowsMadeAfterStartUp();
     void rowsBeforeTheirWidgets();
     void showingPageMakesAllRows();
+    void screenshot();
 
 private:
     void showMappingPage();
@@ -451,6 +452,27 @@ void TestMappingGrid::showingPageMakesAllRows()
         QVERIFY(grid->parentWidget()->isVisible());
     QVERIFY(w->mappingLabels[0]->isVisible());
     QVERIFY(w->mappingLearnButtons[665]->isVisible());
+}
+
+// The page with assigned rows, a row learning and the value rows' disabled
+// Data2, for a look by eye.
+void TestMappingGrid::screenshot()
+{
+    const QString path = qEnvironmentVariable("ZT4Q_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("ZT4Q_SCREENSHOT names no file");
+    w.reset();
+    w = std::make_unique<MainWindow>();
+    w->resize(1400, 900);
+    // After the first load, which shows the main page of a window without a unit.
+    QTest::qWait(20);
+    showMappingPage();
+    choosePortWithoutOpening();
+    for (int r : {0, 1, 2, 106, 108})
+        w->setMappingRowValues(r, {0x90 + r % 16, r % 128, -1});
+    w->mappingLearnButtons[3]->click();
+    QTest::qWait(100);
+    QVERIFY(w->grab().save(path));
 }
 
 QTEST_MAIN(TestMappingGrid)
