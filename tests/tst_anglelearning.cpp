@@ -380,9 +380,13 @@ void TestAngleLearning::closeInAWait()
     QVERIFY2(after.join(' ').contains(ending.join(' ')), qPrintable(after.join(' ')));
     QVERIFY(after.contains(QStringLiteral("B0 30 7A")));
     QVERIFY(!after.contains(QStringLiteral("B0 30 7C")));
-    // The close put off comes once the run has returned.
+    // The close put off comes once the run has returned, and ends all
+    // traffic with the unit.
     QVERIFY(b->window->isVisible());
     QTRY_VERIFY(!b->window->isVisible());
+    const qsizetype atClose = b->sent().size();
+    QTest::qWait(300);
+    QCOMPARE(b->sent().size(), atClose);
 }
 
 QTEST_MAIN(TestAngleLearning)

@@ -120,6 +120,7 @@ private slots:
     void startAndPause();
     void unitFallsSilentInFill_data();
     void unitFallsSilentInFill();
+    void closeDuringReadOut();
     void screenshot();
 
 private:
@@ -772,6 +773,36 @@ void TestReadParameters::unitFallsSilentInFill()
         QCOMPARE(a, 12.5);
     QCOMPARE(w->ui->X0Z0_ComboBox->currentIndex(), 0);
     QVERIFY(w->ui->statusLabel->text() != QStringLiteral("ZT4Q connected: Firmware version: 8.03 - S/N: 1234"));
+}
+
+// A close while the unit is being read ends the read-out quietly: nothing is
+// asked of the unit after the close, and no box follows the window.
+void TestReadParameters::closeDuringReadOut()
+{
+    bench.reset();
+    Bench b;
+    b.setParameters(typicalUnit());
+    QVERIFY(b.connect());
+    MainWindow *w = b.window.get();
+    w->show();
+    qsizetype closedAt = -1;
+    const auto forward = b.unit->platform.onSend;
+    b.unit->platform.onSend = [&, forward](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        forward(out, s, d1, d2);
+        if (closedAt == -1 && readout::Message{s, d1, d2} == readout::readRequest(30)) {
+            closedAt = 0;
+            QTimer::singleShot(0, w, [&] {
+                closedAt = b.sent().size();
+                w->close();
+            });
+        }
+    };
+    b.clearSent();
+    w->readDeviceParameters(false);
+    QVERIFY(closedAt > 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(b.watcher.count(), 0);
+    QCOMPARE(b.sent().size(), closedAt);
 }
 
 // The window as the simulated unit fills it, for a look by eye.
