@@ -92,8 +92,11 @@ void MainWindow::setFlashButtonText(const QString &text)
 // these widgets has the focus.
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->mappingTab && event->type() == QEvent::Show)
-        mappingPageShown();
+    if (watched == ui->mappingTab) {
+        if (event->type() == QEvent::Show)
+            mappingPageShown();
+        return false;
+    }
     if (event->type() != QEvent::Wheel)
         return false;
     const bool valueWidget = qobject_cast<QSpinBox *>(watched)
