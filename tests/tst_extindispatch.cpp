@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -133,6 +134,10 @@ private slots:
     void pureRules();
     void commandRows_data();
     void commandRows();
+    void calibrationRows_data();
+    void calibrationRows();
+    void userNotesRows_data();
+    void userNotesRows();
     void valueRules_data();
     void valueRules();
     void outputSwitches_data();
@@ -272,6 +277,75 @@ void TestExtInDispatch::commandRows()
     const auto writes = std::count_if(traffic.cbegin(), traffic.cend(),
                                       [](const Message &m) { return m[0] == 0xB4; });
     QCOMPARE(int(writes), noteWrites);
+}
+
+// Each calibration row starts its run, which opens with its first question;
+// cancelled there, the run ends.
+void TestExtInDispatch::calibrationRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("value");   // Data2 of the message
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Detection Assistant") << 6 << 0 << "Start calibration";
+    QTest::newRow("Auto Calibration") << 7 << 0 << "Interact with beams";
+    QTest::newRow("Learn One, beam 3") << 8 << 2 << "Interact with beams n°3";
+    QTest::newRow("Learn All") << 9 << 0 << "Interact with beams n°1";
+}
+
+void TestExtInDispatch::calibrationRows()
+{
+    QFETCH(int, row);
+    QFETCH(int, value);
+    QFETCH(QString, title);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    mapRow(w, row, 0xB0, 20, -1);
+    b->watcher.answer(QMessageBox::Cancel);
+
+    play(*b, {{0xB0, 20, value}});
+
+    // The assistant starts 100 ms after the message.
+    QTRY_COMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().title, title);
+    QTRY_VERIFY(!w->calibrationRunning);
+}
+
+// Each user-notes row loads its own file into its own port.
+void TestExtInDispatch::userNotesRows_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("user");   // 1..3
+    QTest::addColumn<int>("port");   // 0: Port 1, 1: Port 3, 2: Port 4
+    QTest::newRow("User Notes 1 - Port 1") << 14 << 1 << 0;
+    QTest::newRow("User Notes 2 - Port 3") << 22 << 2 << 1;
+    QTest::newRow("User Notes 3 - Port 4") << 30 << 3 << 2;
+}
+
+void TestExtInDispatch::userNotesRows()
+{
+    QFETCH(int, row);
+    QFETCH(int, user);
+    QFETCH(int, port);
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QCOMPARE(w->mappingRows[row].label, QString(QTest::currentDataTag()));
+    const QString fileName = QStringLiteral("_User%1_Notes.preset").arg(user);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nValid=1\nNote0=61\n");
+    file.close();
+    mapRow(w, row, 0x90, 7, -1);
+
+    play(*b, {{0x90, 7, 1}});
+    QFile::remove(fileName);
+
+    const QList<Message> traffic = unitTraffic(*b);
+    QVERIFY(!traffic.isEmpty());
+    // Beam 1's note controller: 48 + 16 per port.
+    QCOMPARE(traffic.first(), Message({0xB4, 48 + 16 * port, 61}));
+    QCOMPARE(b->watcher.count(), 0);
 }
 
 void TestExtInDispatch::valueRules_data()
