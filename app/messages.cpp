@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPair>
 #include <QTextStream>
+#include <QWidget>
 
 namespace {
 const char logFolder[] = "logs";
@@ -48,6 +49,8 @@ QString logFileName()
 void showMessage(QWidget *parent, const QString &message, int code, const QString &logText,
                  bool show)
 {
+    if (show && parent && parent->window()->property(windowClosingProperty).toBool())
+        show = false;
     if (show) {
         if (code <= 10000)
             QMessageBox::warning(parent, QStringLiteral("Warning"),

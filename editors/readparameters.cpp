@@ -149,10 +149,6 @@ int MainWindow::readDeviceParameters(bool showInfo)
     if (!failed)
         failed = !fillFromDevice(portPairs);
     if (!readVersionDependentTail(&failed) || failed) {
-        // A close inside one of the reads' waits has closed the ports: the
-        // read-out only ends, with no box after the window.
-        if (windowClosing)
-            return 1;
         showMessage(this, tr("ZT4Q Parameters cannot be read."), 10702, QStringLiteral("xxx"),
                     true);
         return 1;

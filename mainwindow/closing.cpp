@@ -42,6 +42,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     // From here on nothing refreshes, connects or retries.
     windowClosing = true;
+    setProperty(windowClosingProperty, true);
     mappingWidgetTimer.stop();
     qDebug() << "Request for exiting";
     QCoreApplication::processEvents();

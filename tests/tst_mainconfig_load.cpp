@@ -75,6 +75,7 @@ private slots:
     void noteNotConfirmed();
     void saveIntoAnotherSlotLoadsIt();
     void unitLostDuringTheLoad();
+    void closeDuringTheLoad();
 };
 
 void TestMainConfigLoad::nameConfigOnly()
@@ -316,6 +317,37 @@ void TestMainConfigLoad::unitLostDuringTheLoad()
     QVERIFY(!writes.contains(Message{0xB4, 64, 73}));
     QVERIFY(!comZt4q.isConnected());
     QVERIFY(statusText(*b) != QStringLiteral("===== Main Preset 2 loaded ====="));
+}
+
+// A close in one of the load's waits ends the load: nothing is sent to the
+// unit after the close, and no box follows the window.
+void TestMainConfigLoad::closeDuringTheLoad()
+{
+    writeBytes("[CONFIG_2]\nNameConfig=closed\nMain_Fps=100\nMidi_Note0=70\nMidi_Note1=71\n"
+               "Midi_Note0_3P=73\n");
+    auto b = loadedBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->show();
+    qsizetype closedAt = -1;
+    const auto forward = b->unit->platform.onSend;
+    b->unit->platform.onSend = [&, forward](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        forward(out, s, d1, d2);
+        if (closedAt == -1 && Message{s, d1, d2} == Message{0xB4, 48, 70}) {
+            closedAt = 0;
+            QTimer::singleShot(0, w, [&] {
+                closedAt = b->sent().size();
+                w->close();
+            });
+        }
+    };
+    w->loadPresetMain(2);
+
+    QVERIFY(closedAt > 0);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(b->watcher.count(), 0);
+    QCOMPARE(b->sent().size(), closedAt);
+    QVERIFY(!messagesOf(b->writes()).contains(Message{0xB4, 49, 71}));
 }
 
 QTEST_MAIN(TestMainConfigLoad)
