@@ -54,26 +54,13 @@ void MainWindow::learnOneAngle(int beam)
 
     QElapsedTimer timer;
     timer.start();
-    if (!calibrationStopped()) {
-        calibrationStart();
-        armCalibrationWait();
-    }
-    waitForCalibrationStatus(0x80);
-    calibrationStatus(tr("Maintain the interaction until the calibration is done... - t=")
-                      + QString::number(timer.elapsed()));
+    waitForBeamInteraction(tr("Maintain the interaction until the calibration is done... - t="),
+                           timer);
     timer.restart();
-    if (!calibrationStopped())
-        armCalibrationWait();
-    waitForCalibrationStatus(0x90);
+    waitForBeamCalibrated();
     const qint64 doneMs = timer.elapsed();
 
-    sendCalibrationEnd();
-    if (!calibrationUnitLost) {
-        endCalibrationActions();
-        restoreTrackedWidgetStates();
-        setCalibrationActionsState(true, true);
-        readDeviceParameters(false);
-    }
+    endAngleCalibration();
     learnButton->setStyleSheet(QString());
 
     if (calibrationStopped()) {
@@ -127,22 +114,12 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
     showStopCalibration();
 
     // One beam's interaction and calibration; the unit knows which beam.
+    const QString begun = tr("Calibration has begun! Please keep interacting... - t=");
     QElapsedTimer timer;
-    const auto calibrateBeam = [this, &timer] {
-        if (!calibrationStopped()) {
-            calibrationStart();
-            armCalibrationWait();
-        }
-        waitForCalibrationStatus(0x80);
-        calibrationStatus(tr("Calibration has begun! Please keep interacting... - t=")
-                          + QString::number(timer.elapsed()));
-    };
     timer.start();
-    calibrateBeam();
+    waitForBeamInteraction(begun, timer);
     timer.restart();
-    if (!calibrationStopped())
-        armCalibrationWait();
-    waitForCalibrationStatus(0x90);
+    waitForBeamCalibrated();
 
     angleLearnButtons[0]->setStyleSheet(QString());
     calibrationStatus(tr("Calibration of the first beam is done, now click on \"OK\" and "
@@ -160,18 +137,10 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
 
     angleLearnButtons[last]->setStyleSheet(learningStyle);
     timer.restart();
-    calibrateBeam();
-    if (!calibrationStopped())
-        armCalibrationWait();
-    waitForCalibrationStatus(0x90);
+    waitForBeamInteraction(begun, timer);
+    waitForBeamCalibrated();
 
-    sendCalibrationEnd();
-    if (!calibrationUnitLost) {
-        endCalibrationActions();
-        restoreTrackedWidgetStates();
-        setCalibrationActionsState(true, true);
-        readDeviceParameters(false);
-    }
+    endAngleCalibration();
     angleLearnButtons[last]->setStyleSheet(QString());
 
     if (calibrationStopped()) {
@@ -184,5 +153,38 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
             emit angleSpinBoxes[last]->editingFinished();
     } else {
         calibrationStatus(tr("Calibration done!"), 5000);
+    }
+}
+
+// The unit reports a hand in the beam (0x80); the run's status then shows
+// `status` and the time since `timer` started.
+void MainWindow::waitForBeamInteraction(const QString &status, const QElapsedTimer &timer)
+{
+    if (!calibrationStopped()) {
+        calibrationStart();
+        armCalibrationWait();
+    }
+    waitForCalibrationStatus(0x80);
+    calibrationStatus(status + QString::number(timer.elapsed()));
+}
+
+// The unit reports the beam's angle measured (0x90).
+void MainWindow::waitForBeamCalibrated()
+{
+    if (!calibrationStopped())
+        armCalibrationWait();
+    waitForCalibrationStatus(0x90);
+}
+
+// The unit leaves the calibration mode; the window, unless the unit is lost,
+// gets its actions back and reads the unit again.
+void MainWindow::endAngleCalibration()
+{
+    sendCalibrationEnd();
+    if (!calibrationUnitLost) {
+        endCalibrationActions();
+        restoreTrackedWidgetStates();
+        setCalibrationActionsState(true, true);
+        readDeviceParameters(false);
     }
 }

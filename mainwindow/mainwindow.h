@@ -211,6 +211,10 @@ public:
     void waitForCalibrationStatus(int status);
     void sendCalibrationEnd();
     bool restoreSavedAngle(int beam, int low, int high);
+    // Steps of the angle learning and of the automatic calibration.
+    void waitForBeamInteraction(const QString &status, const QElapsedTimer &timer);
+    void waitForBeamCalibrated();
+    void endAngleCalibration();
     // Steps of the assistant and of the automatic calibration.
     void requestMeasurement();
     int searchDetectionSpeed(int firstCode, int secondCode);
