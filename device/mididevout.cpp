@@ -1,4 +1,5 @@
 #include "device/mididevout.h"
+#include "device/shortmessage.h"
 
 MidiDevOut::MidiDevOut(QObject *parent) : midi(parent) {}
 
@@ -53,6 +54,10 @@ QString MidiDevOut::currentPortName() const
 
 unsigned MidiDevOut::sendShortMessage(int status, int data1, int data2)
 {
+    // Refused before any platform sees it, whatever the backend would make of it.
+    const std::uint32_t message = pack(status, data1, data2);
+    if (!isShortMessage(message))
+        return MidiErrBadMessage;
     std::lock_guard<std::mutex> lock(mutex);
-    return MidiPlatform::instance()->sendShort(hMidiOut, pack(status, data1, data2));
+    return MidiPlatform::instance()->sendShort(hMidiOut, message);
 }

@@ -14,6 +14,7 @@ enum MidiResult : unsigned {
     MidiErrBadIndex = 2,        // port index out of range
     MidiErrAlreadyOpen = 4,     // second open of an object that is open
     MidiErrInvalidHandle = 5,   // closed, unknown or null handle
+    MidiErrBadMessage = 11,     // not one well-formed short message: nothing sent
 };
 
 // Kind of an input callback event; only short data messages are delivered.
@@ -22,12 +23,17 @@ enum MidiInEvent : unsigned {
 };
 
 // Called on the backend's own thread for every incoming short message.
-// param1 holds status | data1 << 8 | data2 << 16, param2 the backend's time stamp.
+// param1 holds status | data1 << 8 | data2 << 16 (0 in the bytes the message
+// does not use), param2 the backend's time stamp.
 using MidiInCallback = void (*)(MidiInHandle handle, unsigned event, std::uintptr_t instance,
                                 std::uintptr_t param1, std::uintptr_t param2);
 
-// The only way the port classes reach the system's MIDI ports. The layer has
-// no rules of its own: the port classes keep the behaviour on top of it.
+// The only way the port classes reach the system's MIDI ports; the port
+// classes keep their behaviour on top of it. Its one rule is the one of the
+// system call it stands for: a short message leaves with the length its
+// status gives, and one that is not well formed (see shortmessage.h) is not
+// sent; on input, only events that are exactly one short message reach the
+// callback.
 class MidiPlatform
 {
 public:

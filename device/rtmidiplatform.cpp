@@ -1,6 +1,7 @@
 #include "device/rtmidiplatform.h"
 
 #include "device/midiapi.h"
+#include "device/shortmessage.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -43,11 +44,12 @@ struct RtMidiPlatform::OutPort {
 static void deliver(double timeStamp, std::vector<unsigned char> *message, void *user)
 {
     auto *port = static_cast<RtMidiPlatform::InPort *>(user);
-    if (!port->started.load() || !message || message->empty() || message->size() > 3)
-        return;
     std::uint32_t packed = 0;
-    for (size_t i = 0; i < message->size(); ++i)
-        packed |= std::uint32_t((*message)[i]) << (8 * i);
+    // JACK hands over each event as it was written: only one that is exactly
+    // one short message is a message for the router.
+    if (!port->started.load() || !message
+        || !packShortMessage(message->data(), message->size(), &packed))
+        return;
     port->callback(reinterpret_cast<MidiInHandle>(port), MidiInData, port->instance, packed,
                    std::uintptr_t(timeStamp * 1000.0));
 }
@@ -239,24 +241,19 @@ unsigned RtMidiPlatform::openOutput(int index, MidiOutHandle *handle)
 
 unsigned RtMidiPlatform::sendShort(MidiOutHandle handle, std::uint32_t message)
 {
+    if (!isShortMessage(message))
+        return MidiErrBadMessage;
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = outputs_.find(handle);
     if (it == outputs_.end())
         return MidiErrInvalidHandle;
-    const unsigned char status = message & 0xFF;
-    unsigned char bytes[3] = {status, (unsigned char)((message >> 8) & 0xFF),
-                              (unsigned char)((message >> 16) & 0xFF)};
-    // JACK carries the three bytes as they are, as a USB-MIDI packet does. ALSA's
-    // sequencer parses the stream, so there a message gets its proper length.
-    size_t length = 3;
-    if (api_ == RtMidi::LINUX_ALSA) {
-        if (status >= 0xF8 || status == 0xF6)
-            length = 1;
-        else if ((status & 0xE0) == 0xC0 || status == 0xF1 || status == 0xF3)
-            length = 2;
-    }
+    const unsigned char bytes[3] = {shortMessageByte(message, 0), shortMessageByte(message, 1),
+                                    shortMessageByte(message, 2)};
+    // JACK carries what it is given as one event, so every API gets the
+    // message's own length: a byte more would reach the receiver as data of
+    // a second message.
     try {
-        it->second->out->sendMessage(bytes, length);
+        it->second->out->sendMessage(bytes, shortMessageLength(bytes[0]));
     } catch (const RtMidiError &) {
         return MidiErrFailed;
     }

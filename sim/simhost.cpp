@@ -1,6 +1,8 @@
 #include "sim/simhost.h"
 #include "sim/simcommands.h"
 
+#include "device/shortmessage.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QTimer>
@@ -141,11 +143,15 @@ void SimHost::send(const SimMessage &message)
     if (!out_)
         return;
     const unsigned char bytes[3] = {message.status, message.data1, message.data2};
-    // JACK carries the three bytes as a USB-MIDI packet does; ALSA's sequencer
-    // parses the stream and needs the message's proper length.
-    size_t length = 3;
-    if (api_ == RtMidi::LINUX_ALSA && (message.status & 0xE0) == 0xC0)
-        length = 2;
+    // Each message leaves with the length its status gives, as from the unit's
+    // USB port: JACK would pass a third byte on as the start of another
+    // message. Data bytes go as they are, so that a scripted fault reaches the
+    // tool as the unit would send it.
+    const size_t length = shortMessageLength(message.status);
+    if (length == 0) {
+        qWarning("zt4q-sim: %02X begins no short message: not sent", message.status);
+        return;
+    }
     midiError_.clear();
     try {
         out_->sendMessage(bytes, length);

@@ -88,6 +88,27 @@ void mapRow(MainWindow *w, int row, int channel, int data1, int data2)
     w->updateMappingRow(row);
 }
 
+// A controlled bench whose beams 1 to 3 of port 1 show the notes 40 to 42, so
+// that the Send Note row of beam n previews note 40 + n.
+std::unique_ptr<Bench> previewBench()
+{
+    auto b = controlledBench();
+    if (b) {
+        for (int beam = 0; beam < 3; ++beam)
+            showNote(b->window.get(), 0, beam, 40 + beam);
+    }
+    return b;
+}
+
+// The unit traffic of the previews of those beams, in order.
+QList<Message> previews(const QList<int> &beams)
+{
+    QList<Message> expected;
+    for (int beam : beams)
+        expected << Message{0xB7, 112, 40 + beam};
+    return expected;
+}
+
 // Delivers the messages from the controller, `gapMs` apart, and waits until
 // the window has handled them all.
 void play(Bench &b, const QList<Message> &messages, int gapMs = 0)
@@ -148,6 +169,8 @@ private slots:
     void restoreDefaultsMidScan_data();
     void restoreDefaultsMidScan();
     void echoPrecedesTraffic();
+    void wholeMessagesOnly_data();
+    void wholeMessagesOnly();
     void failedEchoClosesOutput();
     void learning_data();
     void learning();
@@ -198,20 +221,15 @@ void TestExtInDispatch::matching()
     QFETCH(QList<int>, second);
     QFETCH(Message, message);
     QFETCH(QList<int>, fired);
-    auto b = controlledBench();
+    auto b = previewBench();
     QVERIFY(b);
     MainWindow *w = b->window.get();
-    for (int beam = 0; beam < 3; ++beam)
-        showNote(w, 0, beam, 40 + beam);
     mapRow(w, sendNoteRow, first[0], first[1], first[2]);
     mapRow(w, sendNoteRow + 2, second[0], second[1], second[2]);
 
     play(*b, {message});
 
-    QList<Message> expected;
-    for (int beam : fired)
-        expected << Message{0xB7, 112, 40 + beam};
-    QCOMPARE(unitTraffic(*b), expected);
+    QCOMPARE(unitTraffic(*b), previews(fired));
     QCOMPARE(echoes(*b), QList<Message>{message});
 }
 
@@ -576,6 +594,50 @@ void TestExtInDispatch::echoPrecedesTraffic()
     QCOMPARE(messagesOf({sent.first()}), (QList<Message>{{0xB0, 7, 64}}));
     QCOMPARE(unitTraffic(*b), fpsWrites({64}));
     QCOMPARE(b->window->ui->FPSSlider->value(), 114);
+}
+
+// Events of the controller that are not one whole short message are dropped
+// where they come in: no echo, no row fires, the external output stays open.
+void TestExtInDispatch::wholeMessagesOnly_data()
+{
+    QTest::addColumn<QByteArray>("event");
+    QTest::addColumn<QList<Message>>("echoed");
+    QTest::addColumn<QList<int>>("fired");   // beams previewed
+    const QList<Message> none;
+    QTest::newRow("note on") << QByteArray("\x91\x3C\x40") << QList<Message>{{0x91, 0x3C, 0x40}}
+                             << QList<int>{0};
+    QTest::newRow("program change of 2 bytes")
+        << QByteArray("\xC0\x05") << QList<Message>{{0xC0, 5, 0}} << QList<int>{2};
+    QTest::newRow("lone status") << QByteArray("\x91") << none << QList<int>{};
+    QTest::newRow("short note on") << QByteArray("\x91\x3C") << none << QList<int>{};
+    QTest::newRow("running status") << QByteArray("\x91\x3C\x40\x3D") << none << QList<int>{};
+    QTest::newRow("stray data") << QByteArray("\x3C\x40") << none << QList<int>{};
+    QTest::newRow("data bytes of 0x80 and more") << QByteArray("\x91\xFF\xFF") << none
+                                                 << QList<int>{};
+    QTest::newRow("program change of 3 bytes")
+        << QByteArray("\xC0\x05\x00", 3) << none << QList<int>{};
+}
+
+void TestExtInDispatch::wholeMessagesOnly()
+{
+    QFETCH(QByteArray, event);
+    QFETCH(QList<Message>, echoed);
+    QFETCH(QList<int>, fired);
+    auto b = previewBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    // Rows that the event, read as status, data1, data2 with missing bytes
+    // taken as 0, would match.
+    mapRow(w, sendNoteRow, 0x91, -1, -1);
+    mapRow(w, sendNoteRow + 1, 0x3C, -1, -1);
+    mapRow(w, sendNoteRow + 2, 0xC0, 5, 0);
+
+    b->unit->platform.deliverEvent(padsIn, event);
+    play(*b, {});
+
+    QCOMPARE(unitTraffic(*b), previews(fired));
+    QCOMPARE(echoes(*b), echoed);
+    QCOMPARE(extOutPort.currentPortName(), padsOut);
 }
 
 void TestExtInDispatch::failedEchoClosesOutput()

@@ -1,6 +1,7 @@
 // Port classes and the input router over the fake MIDI system.
 #include "app/globals.h"
 #include "device/midirouter.h"
+#include "device/shortmessage.h"
 #include "tests/support/fakemidiplatform.h"
 #include "tests/support/unitfixture.h"
 
@@ -133,6 +134,147 @@ private slots:
         const auto sent = platform.sent();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].message, word);
+    }
+
+    void statusLengths_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("length");
+        for (int status : {0x80, 0x8F, 0x90, 0xA5, 0xB0, 0xBF, 0xE0, 0xEF})
+            QTest::addRow("%02X", status) << status << 3;
+        for (int status : {0xC0, 0xCF, 0xD0, 0xDF})
+            QTest::addRow("%02X", status) << status << 2;
+        const int system[16] = {0, 2, 3, 2, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+        for (int low = 0; low < 16; ++low)
+            QTest::addRow("%02X", 0xF0 + low) << 0xF0 + low << system[low];
+        for (int data : {0x00, 0x3C, 0x7F})
+            QTest::addRow("data byte %02X", data) << data << 0;
+    }
+    void statusLengths()
+    {
+        QFETCH(int, status);
+        QFETCH(int, length);
+        QCOMPARE(int(shortMessageLength(quint8(status))), length);
+    }
+
+    // One event of the system's MIDI input: accepted only as exactly one
+    // well-formed short message.
+    void inputEvents_data()
+    {
+        QTest::addColumn<QByteArray>("event");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<uint>("word");
+        QTest::newRow("note on") << QByteArray("\x91\x3C\x40") << true << 0x403C91u;
+        QTest::newRow("program change, 2 bytes") << QByteArray("\xC0\x05") << true << 0x05C0u;
+        QTest::newRow("channel pressure") << QByteArray("\xD3\x7F") << true << 0x7FD3u;
+        QTest::newRow("pitch bend") << QByteArray("\xE0\x00\x7F", 3) << true << 0x7F00E0u;
+        QTest::newRow("timing clock") << QByteArray("\xF8") << true << 0xF8u;
+        QTest::newRow("active sensing") << QByteArray("\xFE") << true << 0xFEu;
+        QTest::newRow("time code") << QByteArray("\xF1\x10") << true << 0x10F1u;
+        QTest::newRow("song position") << QByteArray("\xF2\x01\x02") << true << 0x0201F2u;
+        QTest::newRow("tune request") << QByteArray("\xF6") << true << 0xF6u;
+        QTest::newRow("undefined F5") << QByteArray("\xF5") << true << 0xF5u;
+        QTest::newRow("empty") << QByteArray() << false << 0u;
+        QTest::newRow("lone status") << QByteArray("\x91") << false << 0u;
+        QTest::newRow("short note on") << QByteArray("\x91\x3C") << false << 0u;
+        QTest::newRow("running status") << QByteArray("\x91\x3C\x40\x3D") << false << 0u;
+        QTest::newRow("stray data") << QByteArray("\x3C\x40") << false << 0u;
+        QTest::newRow("data bytes of 0x80 and more") << QByteArray("\x91\xFF\xFF") << false << 0u;
+        QTest::newRow("data2 of 0x80") << QByteArray("\xB0\x07\x80") << false << 0u;
+        QTest::newRow("program change, 3 bytes") << QByteArray("\xC0\x05\x00", 3) << false << 0u;
+        QTest::newRow("clock with a data byte") << QByteArray("\xF8\x00", 2) << false << 0u;
+        QTest::newRow("time code without data") << QByteArray("\xF1") << false << 0u;
+        QTest::newRow("status as data") << QByteArray("\x90\x90\x40") << false << 0u;
+        QTest::newRow("system exclusive") << QByteArray("\xF0\x01\xF7") << false << 0u;
+        QTest::newRow("end of exclusive") << QByteArray("\xF7") << false << 0u;
+        QTest::newRow("two messages") << QByteArray("\xF8\x91\x3C\x40") << false << 0u;
+    }
+    void inputEvents()
+    {
+        QFETCH(QByteArray, event);
+        QFETCH(bool, accepted);
+        QFETCH(uint, word);
+        std::uint32_t packed = 0xDEADu;
+        QCOMPARE(packShortMessage(reinterpret_cast<const unsigned char *>(event.constData()),
+                                  std::size_t(event.size()), &packed),
+                 accepted);
+        QCOMPARE(packed, accepted ? word : 0xDEADu);
+
+        // Through the fake system's input and the router to the device input.
+        platform.addInput(unitIn);
+        QCOMPARE(ztInPort.open(0, nullptr), 0u);
+        QCOMPARE(ztInPort.start(), 0u);
+        QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
+        platform.deliverEvent(unitIn, event);
+        platform.waitDelivered();
+        QCOMPARE(harp.size(), accepted ? 1 : 0);
+        QCOMPARE(ztInPort.lastMessageWord(), accepted ? word : 0u);
+    }
+
+    // Every output refuses what is not one well-formed short message before
+    // the platform sees it; the through forward says so on the debug output.
+    void outputRefusesIllFormed_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("data1");
+        QTest::addColumn<int>("data2");
+        QTest::addColumn<bool>("sent");
+        const struct {
+            const char *name;
+            int status, data1, data2;
+            bool sent;
+        } cases[] = {
+            {"note on", 0x91, 0x3C, 0x40, true},
+            {"program change", 0xC0, 5, 0, true},
+            // Not part of a 2-byte message: it never leaves.
+            {"program change, unused byte 0x80", 0xC0, 5, 0x80, true},
+            {"timing clock, unused bytes", 0xF8, 0xFF, 0xFF, true},
+            {"song position", 0xF2, 1, 2, true},
+            {"no status", 0x3C, 0x40, 0, false},
+            {"zero", 0, 0, 0, false},
+            {"data bytes of 0x80 and more", 0x91, 0xFF, 0xFF, false},
+            {"data1 of 0x80", 0xB0, 0x80, 0, false},
+            {"data2 of 0x80", 0xB0, 7, 0x80, false},
+            {"channel pressure of 0x80", 0xD0, 0x80, 0, false},
+            {"time code of 0x80", 0xF1, 0x80, 0, false},
+            {"song position of 0x80", 0xF2, 1, 0x80, false},
+            {"system exclusive", 0xF0, 1, 2, false},
+            {"end of exclusive", 0xF7, 0, 0, false},
+        };
+        for (const char *role : {"unit out", "ext out", "through"}) {
+            for (const auto &c : cases)
+                QTest::addRow("%s: %s", role, c.name)
+                    << QString::fromLatin1(role) << c.status << c.data1 << c.data2 << c.sent;
+        }
+    }
+    void outputRefusesIllFormed()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, status);
+        QFETCH(int, data1);
+        QFETCH(int, data2);
+        QFETCH(bool, sent);
+        platform.addOutput(QStringLiteral("Out"));
+        const std::uint32_t word = MidiDevOut::pack(status, data1, data2);
+        if (role == QLatin1String("through")) {
+            platform.addInput(QStringLiteral("Thru In"));
+            QCOMPARE(throughInPort.open(0, nullptr), 0u);
+            QCOMPARE(throughOutPort.open(0), 0u);
+            if (!sent)
+                QTest::ignoreMessage(QtDebugMsg, "Midi Out err");
+            routeMidiInput(throughInPort.handle(), 0, quint8(status), quint8(data1),
+                           quint8(data2), 0);
+        } else {
+            MidiDevOut &port = role == QLatin1String("unit out") ? ztOutPort : extOutPort;
+            QCOMPARE(port.open(0), 0u);
+            QCOMPARE(port.sendShortMessage(status, data1, data2),
+                     sent ? 0u : unsigned(MidiErrBadMessage));
+        }
+        const auto log = platform.sent();
+        QCOMPARE(log.size(), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(log[0].message, word);
     }
 
     void lastByteAccess()

@@ -1,4 +1,5 @@
 #include "tests/support/fakemidiplatform.h"
+#include "device/shortmessage.h"
 
 #include <algorithm>
 
@@ -97,11 +98,25 @@ void FakeMidiPlatform::clearPorts()
 void FakeMidiPlatform::deliver(const QString &inputName, quint8 status, quint8 data1,
                                quint8 data2, int delayMs)
 {
+    queue(inputName, std::uint32_t(status) | std::uint32_t(data1) << 8 | std::uint32_t(data2) << 16,
+          delayMs);
+}
+
+void FakeMidiPlatform::deliverEvent(const QString &inputName, const QByteArray &event,
+                                    int delayMs)
+{
+    std::uint32_t message = 0;
+    if (packShortMessage(reinterpret_cast<const unsigned char *>(event.constData()),
+                         std::size_t(event.size()), &message))
+        queue(inputName, message, delayMs);
+}
+
+void FakeMidiPlatform::queue(const QString &inputName, std::uint32_t message, int delayMs)
+{
     {
         std::lock_guard<std::mutex> lock(mutex);
-        pending.push_back(Pending{clock.elapsed() + std::max(0, delayMs), nextSeq++, inputName,
-                                  std::uint32_t(status) | std::uint32_t(data1) << 8
-                                      | std::uint32_t(data2) << 16});
+        pending.push_back(
+            Pending{clock.elapsed() + std::max(0, delayMs), nextSeq++, inputName, message});
     }
     wake.notify_all();
 }

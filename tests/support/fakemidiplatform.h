@@ -2,6 +2,7 @@
 
 #include "device/midiplatform.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -49,6 +50,9 @@ public:
     // the platform's thread after delayMs; dropped when no such input is live then.
     void deliver(const QString &inputName, quint8 status, quint8 data1, quint8 data2,
                  int delayMs = 0);
+    // The same for an event of raw bytes, which reaches the input only when
+    // it is exactly one short message, as with the system's ports.
+    void deliverEvent(const QString &inputName, const QByteArray &event, int delayMs = 0);
     // Blocks until every queued message has been delivered.
     void waitDelivered();
 
@@ -93,6 +97,7 @@ private:
         std::uint32_t message;
     };
 
+    void queue(const QString &inputName, std::uint32_t message, int delayMs);
     std::uintptr_t freeHandle(const std::vector<Port> &ports) const;
     void run();
 
