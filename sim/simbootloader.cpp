@@ -1,7 +1,4 @@
 #include "sim/simbootloader.h"
-#include "update/legacynibbletable.h"
-
-#include <optional>
 
 namespace {
 std::optional<SimFault> takeFault(std::optional<SimFault> own, QQueue<SimFault> &queued)
@@ -24,6 +21,13 @@ std::optional<SimFault> takeKeyed(QHash<Key, SimFault> &faults, const Key &key)
     return fault;
 }
 } // namespace
+
+void SimBootloader::reset()
+{
+    const std::optional<LegacyNibbleTable> table = table_;
+    *this = SimBootloader();
+    table_ = table;
+}
 
 void SimBootloader::scriptCheckFault(int page, int check, const SimFault &fault)
 {
@@ -73,8 +77,10 @@ int SimBootloader::decodeNibble(int code) const
         return code <= 15 ? code : -1;
     if (code == 0)
         return 0;
-    for (int n = 1; n <= int(legacyNibbleTable.size()); ++n) {
-        if (int(legacyNibbleTable[n - 1] & 0xFF) == code)
+    if (!table_)
+        return -1;
+    for (int n = 1; n <= int(table_->size()); ++n) {
+        if (int((*table_)[n - 1] & 0xFF) == code)
             return n;
     }
     return -1;

@@ -3,6 +3,7 @@
 
 #include "sim/simfault.h"
 #include "sim/simmessage.h"
+#include "update/legacynibbletable.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,12 +11,15 @@
 #include <QPair>
 #include <QQueue>
 
+#include <optional>
+
 // The page transfer of the unit's firmware updater, as far as the tool can
 // see it. Where the tool's side leaves the unit open, it behaves so:
 // - Data messages (0xB0, d1, d2) fill a page buffer: ".ztf" bytes as two
-//   nibbles (each 0..15), legacy bytes through the legacy nibble table with a
-//   2-bit counter in d2 that starts at 0 with every attempt. The first data
-//   message after a page end starts a new attempt.
+//   nibbles (each 0..15), legacy bytes through the legacy nibble table it was
+//   given (without one, every code but 0 is a damaged byte) with a 2-bit
+//   counter in d2 that starts at 0 with every attempt. The first data message
+//   after a page end starts a new attempt.
 // - The page end (0xB1, 127 - j, j) must agree and name the next page, or the
 //   last committed one (sent again).
 // - The check (0xB2, 0, 127), and for the legacy bootloader also
@@ -32,10 +36,12 @@ public:
     static constexpr int pageSize = 2048;
     enum Damage : quint8 { wrongLength = 1, noPageEnd = 2, damagedByte = 3 };
 
-    // A new session of the updater: nothing received, nothing committed.
-    void reset() { *this = SimBootloader(); }
+    // A new session of the updater: nothing received, nothing committed; the
+    // legacy table stays.
+    void reset();
     void setLegacyCoding(bool legacy) { legacy_ = legacy; }
     bool legacyCoding() const { return legacy_; }
+    void setLegacyNibbleTable(const std::optional<LegacyNibbleTable> &table) { table_ = table; }
 
     // Faults of one page check (page, then 0 for the page's first check, 1 for
     // the next ...) or one end of transfer (0 the first): silence and delay
@@ -65,6 +71,7 @@ private:
     int judge();
 
     bool legacy_ = false;
+    std::optional<LegacyNibbleTable> table_;
     QByteArray buffer_;
     bool collecting_ = false;
     bool damaged_ = false;

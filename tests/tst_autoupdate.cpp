@@ -73,32 +73,48 @@ private slots:
         QCOMPARE(offers, 1);
     }
 
-    // Unsigned or tampered: 903, then "Error on automatic update"; nothing
-    // of the transfer nor the exit is sent and the unit stays in its updater.
+    // Unsigned or tampered: 903, then "Error on automatic update"; an empty
+    // answer, signed or not: no signature asked for, no 903, the same error.
+    // Nothing of the transfer nor the exit is sent and the unit stays in its
+    // updater.
     void refusedFirmwareNotSent_data()
     {
+        QTest::addColumn<bool>("empty");
         QTest::addColumn<bool>("isSigned");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("unsigned") << false
+        QTest::addColumn<QString>("reason");   // of 903; "" none
+        QTest::newRow("unsigned") << false << false
                                   << QStringLiteral("No signature was found for this file.");
-        QTest::newRow("tampered") << true
+        QTest::newRow("tampered") << false << true
                                   << QStringLiteral("The signature does not match this file.");
+        QTest::newRow("empty, signed") << true << true << QString();
+        QTest::newRow("empty, unsigned") << true << false << QString();
     }
     void refusedFirmwareNotSent()
     {
+        QFETCH(bool, empty);
         QFETCH(bool, isSigned);
         QFETCH(QString, reason);
-        QByteArray tampered = firmware;
-        tampered[100] = char(tampered[100] ^ 0x40);
-        f->server.setFile(firmwarePath, tampered);
+        QByteArray served;
+        if (!empty) {
+            served = firmware;
+            served[100] = char(served[100] ^ 0x40);
+        }
+        f->server.setFile(firmwarePath, served);
         if (isSigned)
-            f->server.setFile(firmwarePath + ".minisig", f->signer.sign(firmware, firmwareName));
+            f->server.setFile(firmwarePath + ".minisig",
+                              f->signer.sign(empty ? QByteArray() : firmware, firmwareName));
         startAccepted();
         QTRY_VERIFY_WITH_TIMEOUT(seenTitle(*f->watcher, QStringLiteral("Error on automatic update")),
                                  30000);
-        QCOMPARE(f->warning().text, QStringLiteral("The downloaded file FWZT_V805.ztf cannot be "
-                                                   "verified and will not be used.\n\n")
-                                        + reason + QStringLiteral("\n\nWarning code: 903"));
+        if (reason.isEmpty()) {
+            QVERIFY(!seenTitle(*f->watcher, QStringLiteral("Warning")));
+            QCOMPARE(f->server.requestedPaths(), (QList<QByteArray>{notesPath, firmwarePath}));
+        } else {
+            QCOMPARE(f->warning().text,
+                     QStringLiteral("The downloaded file FWZT_V805.ztf cannot be verified and "
+                                    "will not be used.\n\n")
+                         + reason + QStringLiteral("\n\nWarning code: 903"));
+        }
         QTest::qWait(2500);
         QVERIFY(comDfu.isConnected());
         QCOMPARE(f->unit->unit.mode(), SimMode::Updater);

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(HttpServer::Resource)
 
 using namespace connection;
@@ -14,6 +16,7 @@ using namespace update;
 namespace {
 const QString firmwareName = QStringLiteral("FWZT_V805.ztf");
 const QByteArray firmwarePath = resources + "FWZT_V805.ztf";
+const QString setupName = QStringLiteral("ZT4Q_v3.55_setup.exe");
 
 QByteArray firmwareData()
 {
@@ -145,6 +148,59 @@ private slots:
                  file.status == 302 && !file.redirectTo.contains("192.0.2.1"));
         for (const HttpServer::Request &request : f->server.requests())
             QCOMPARE(request.headers.value("accept-encoding"), QByteArray("identity"));
+    }
+
+    // A 200 answer without a byte is no download, even with a signature that
+    // matches the empty file: the signature is not asked for, nothing is
+    // reported or kept, and the caller gives up as after a Cancel.
+    void emptyBody_data()
+    {
+        QTest::addColumn<bool>("setupProgram");
+        QTest::addColumn<bool>("sendLength");
+        QTest::addColumn<bool>("signedEmpty");
+        QTest::newRow("firmware, length 0, signed") << false << true << true;
+        QTest::newRow("firmware, no length, unsigned") << false << false << false;
+        QTest::newRow("setup program, no length, signed") << true << false << true;
+        QTest::newRow("setup program, length 0, unsigned") << true << true << false;
+    }
+    void emptyBody()
+    {
+        QFETCH(bool, setupProgram);
+        QFETCH(bool, sendLength);
+        QFETCH(bool, signedEmpty);
+        const QString name = setupProgram ? setupName : firmwareName;
+        const QByteArray path = resources + name.toUtf8();
+        HttpServer::Resource empty;
+        empty.sendLength = sendLength;
+        f->server.setResource(path, empty);
+        if (signedEmpty)
+            f->server.setFile(path + ".minisig", f->signer.sign(QByteArray(), name));
+
+        QList<QByteArray> requested{path};
+        if (setupProgram) {
+            f->server.setFile(notesPath, notesFile("3.55"));
+            f->watcher->answer(QMessageBox::Yes);
+            QVERIFY(!f->window->checkForUpdates());
+            requested.prepend(notesPath);
+            QVERIFY(f->launched.isEmpty());
+            QVERIFY(!f->window->windowClosing);
+        } else {
+            f->window->latestFirmwareVersion = 805;
+            QVERIFY(!f->window->downloadFirmware());
+        }
+        // Qt asks once more when a body without length ends before its
+        // first byte: the same file, never its signature.
+        QList<QByteArray> paths = f->server.requestedPaths();
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        QCOMPARE(paths, requested);
+        QVERIFY(downloadFolderFiles().isEmpty());
+        QVERIFY(!f->window->progressDialog);
+        // Only the question and the progress dialog came up.
+        for (const ModalWatcher::Seen &seen : f->watcher->seen())
+            QVERIFY2(seen.className == QLatin1String("QProgressDialog")
+                         || seen.title == QLatin1String("New version available"),
+                     qPrintable(seen.title + QLatin1Char(' ') + seen.text));
+        QVERIFY(logLines(QStringLiteral("> Err ")).isEmpty());
     }
 
     // Cancel ends a slow download at once; nothing is kept and nothing is

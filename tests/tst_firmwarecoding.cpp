@@ -1,5 +1,6 @@
 // The firmware file's layout check and the byte codings of the page data
 // messages, as pure functions.
+#include "tests/support/testnibbletable.h"
 #include "update/firmwarecoding.h"
 
 #include <QTemporaryFile>
@@ -90,24 +91,27 @@ private slots:
         QCOMPARE(coded.data2, data2);
     }
 
-    // Only the legacy coding's structure: the table's values come from the
-    // maker.
+    // The legacy coding through the table in use (the maker's values come
+    // with the build; here the tests' own).
     void zt4qCoding()
     {
+        installLegacyNibbleTable(testNibbleTable);
         QCOMPARE(nibbleCode(0), 0);
         QCOMPARE(nibbleCode(16), 0);
         QCOMPARE(nibbleCode(100), 0);
         for (unsigned n = 1; n <= 15; ++n)
-            QVERIFY(nibbleCode(n) != 0);
+            QCOMPARE(nibbleCode(n), int(testNibbleTable[n - 1]));
         for (int counter = 0; counter < 8; ++counter) {
             // A zero byte is 0 and 16 times the counter, which wraps after 3.
             const firmware::DataBytes zero = firmware::zt4qCoding(0x00, counter);
             QCOMPARE(zero.data1, 0);
             QCOMPARE(zero.data2, 16 * (counter % 4));
             const firmware::DataBytes coded = firmware::zt4qCoding(0x3C, counter);
-            QCOMPARE(coded.data1, nibbleCode(3) & 0xFF);
-            QCOMPARE(coded.data2, (16 * (counter % 4) + nibbleCode(12)) & 0xFF);
+            QCOMPARE(coded.data1, 0x4F);
+            QCOMPARE(coded.data2, 16 * (counter % 4) + 0x38);
         }
+        installLegacyNibbleTable(std::nullopt);
+        QVERIFY(!legacyNibbleTable());
     }
 };
 

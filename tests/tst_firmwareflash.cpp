@@ -1,6 +1,8 @@
 // Flashing firmware files into the simulated unit's updater through the
 // window: the messages, the retries, the refusals and the results.
+#include "tests/support/testnibbletable.h"
 #include "tests/tst_firmware_fixture.h"
+#include "update/firmwarecoding.h"
 
 #include <QtTest>
 
@@ -242,12 +244,15 @@ private slots:
         QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
     }
 
-    // The legacy coding: a counter per attempt, its own first check, no log.
+    // The legacy coding, with the table the build was given (here the
+    // tests'): a counter per attempt, its own first check, no log.
     void legacyFlash()
     {
+        installLegacyNibbleTable(testNibbleTable);
         UpdaterWindow u;
         QVERIFY(u.start([](SimulatedUnit &unit) {
             unit.setBootloaderVersion(1, 7);
+            unit.bootloader().setLegacyNibbleTable(testNibbleTable);
             unit.bootloader().scriptCheckFault(0, 0, SimFault::errorReport(2, 5));
             unit.bootloader().scriptCheckFault(1, 0, SimFault::errorReport(1, 2));
         }));
@@ -275,13 +280,19 @@ private slots:
         QCOMPARE(since(u.unit->requests(), mark).size() - u.transfer(mark).size(), 2);
 
         const auto sent = u.transfer(mark);
-        // Page 0 twice (an error pair), page 1 once and re-checked.
+        // Page 0 twice (an error pair), page 1 once and re-checked; every
+        // byte coded through the table with the counter of its attempt.
+        const int pageOfAttempt[] = {0, 0, 1};
+        const auto code = [](int nibble) { return nibble == 0 ? 0 : int(testNibbleTable[nibble - 1]); };
         QList<quint32> checks;
         int index = 0;   // of the data message in its attempt
         int attempts = 0;
         for (const FakeMidiPlatform::Sent &s : sent) {
             if (s.status() == 0xB0) {
-                QCOMPARE(s.data2() >> 4, index & 3);
+                QVERIFY(attempts < 3);
+                const auto byte = quint8(file[pageOfAttempt[attempts] * 2048 + index]);
+                QCOMPARE(s.data1(), quint8(code(byte >> 4)));
+                QCOMPARE(s.data2(), quint8(16 * (index & 3) + code(byte & 0x0F)));
                 ++index;
             } else if (s.status() == 0xB1) {
                 attempts += index > 0 ? 1 : 0;
@@ -303,6 +314,55 @@ private slots:
         QVERIFY(logLines(QStringLiteral("Starting firmware Update")).isEmpty());
         QVERIFY(logLines(QStringLiteral("DFU SendAndCheck")).isEmpty());
         QVERIFY(logLines(QStringLiteral("Firmware Update Successful")).isEmpty());
+    }
+
+    // A build without the legacy coding sends nothing to a legacy bootloader:
+    // after the bootloader's box, error 10703 instead of the file dialog; no
+    // page, no end of transfer, no way out sent, and the window stays in the
+    // updater with its controls as before.
+    void legacyRefusedWithoutTable_data()
+    {
+        QTest::addColumn<bool>("givenPath");
+        QTest::newRow("file to be chosen") << false;
+        QTest::newRow("file given") << true;
+    }
+    void legacyRefusedWithoutTable()
+    {
+        QFETCH(bool, givenPath);
+        installLegacyNibbleTable(std::nullopt);
+        UpdaterWindow u;
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            unit.setBootloaderVersion(1, 7);
+            unit.bootloader().setLegacyNibbleTable(testNibbleTable);
+        }));
+        const QString path = writeFile(QStringLiteral("legacy.zt4q"), firmwareBytes(2, 3));
+        QFile::remove(logFileName());
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+
+        QVERIFY(!u.w->updateFirmware(givenPath ? path : QString()));
+
+        const QString refusal = QStringLiteral(
+            "This program was built without the legacy bootloader's coding: no firmware can be "
+            "sent to this bootloader (.zt4q file).");
+        QCOMPARE(u.watcher->count(), 2);
+        QCOMPARE(u.watcher->seen().at(0).title, QStringLiteral("Legacy Bootloader Detected"));
+        QCOMPARE(u.watcher->last().title, QStringLiteral("Error"));
+        QCOMPARE(u.watcher->last().icon, QMessageBox::Critical);
+        QCOMPARE(u.watcher->last().text, refusal + QStringLiteral("\n\nError code: 10703"));
+        const QStringList errors = logLines(QStringLiteral("> Err 10703 _"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().endsWith(QStringLiteral(" _ ") + refusal));
+
+        QTest::qWait(200);
+        QVERIFY(u.transfer(mark).isEmpty());
+        QVERIFY(u.unit->unit.bootloader().committedPages().isEmpty());
+        QCOMPARE(u.unit->unit.mode(), SimMode::Updater);
+        QVERIFY(comDfu.isConnected());
+        QCOMPARE(u.w->ui->tabWidget->currentWidget(), u.w->ui->firmwareTab);
+        QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        QVERIFY(u.w->ui->flashProgButton->isEnabled());
+        QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
     }
 
     // The automatic update flashes for the bootloader found on entering the

@@ -1,6 +1,6 @@
 #include "sim/simulatedunit.h"
 #include "tests/support/simmessagetext.h"
-#include "update/legacynibbletable.h"
+#include "tests/support/testnibbletable.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -66,11 +66,11 @@ void sendPage(SimulatedUnit &unit, int page, const QByteArray &bytes, int endDat
     QVERIFY(unit.receive(0xB1, data1, quint8(page)).isEmpty());
 }
 
-// A legacy data message: nibbles through the legacy table, the 2-bit
+// A legacy data message: nibbles through the tests' legacy table, the 2-bit
 // counter of the attempt in data 2.
 SimMessage legacyData(quint8 byte, int counter)
 {
-    const auto code = [](int n) { return n == 0 ? 0 : int(legacyNibbleTable[n - 1] & 0xFF); };
+    const auto code = [](int n) { return n == 0 ? 0 : int(testNibbleTable[n - 1] & 0xFF); };
     return msg(0xB0, code(byte >> 4), (16 * (counter & 3) + code(byte & 0x0F)) & 0xFF);
 }
 
@@ -584,6 +584,7 @@ void TestSimUnit::legacyTransfer()
     SimulatedUnit unit;
     unit.setBootloaderVersion(major, 7);
     unit.setBootloaderSilent(silent);
+    unit.bootloader().setLegacyNibbleTable(testNibbleTable);
     unit.receive(0xC4, legacyCommand ? 127 : 126, 0);
     QVERIFY(unit.takePortsReset());
     QCOMPARE(unit.mode(), SimMode::Updater);
@@ -616,6 +617,10 @@ void TestSimUnit::legacyTransfer()
 
     // The same bytes in the current coding are damaged here.
     sendPage(unit, 2, pageBytes(2));
+    QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xB6, 0, 3, 1)});
+    // And so is every legacy page of a unit that was given no table.
+    unit.bootloader().setLegacyNibbleTable(std::nullopt);
+    sendLegacyPage(unit, 2, pageBytes(2));
     QCOMPARE(unit.receive(0xB2, 8, 0), Messages{msg(0xB6, 0, 3, 1)});
 }
 

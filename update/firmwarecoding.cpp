@@ -1,5 +1,4 @@
 #include "update/firmwarecoding.h"
-#include "update/legacynibbletable.h"
 
 namespace firmware {
 
@@ -49,9 +48,32 @@ DataBytes zt4qCoding(unsigned char byte, int counter)
 
 } // namespace firmware
 
+namespace {
+std::optional<LegacyNibbleTable> &tableInUse()
+{
+#ifdef ZT4Q_LEGACY_NIBBLE_TABLE
+    static std::optional<LegacyNibbleTable> table = LegacyNibbleTable{ZT4Q_LEGACY_NIBBLE_TABLE};
+#else
+    static std::optional<LegacyNibbleTable> table;
+#endif
+    return table;
+}
+} // namespace
+
+const std::optional<LegacyNibbleTable> &legacyNibbleTable()
+{
+    return tableInUse();
+}
+
+void installLegacyNibbleTable(const std::optional<LegacyNibbleTable> &table)
+{
+    tableInUse() = table;
+}
+
 int nibbleCode(unsigned n)
 {
-    if (n < 1 || n > legacyNibbleTable.size())
+    const std::optional<LegacyNibbleTable> &table = tableInUse();
+    if (!table || n < 1 || n > table->size())
         return 0;
-    return int(legacyNibbleTable[n - 1]);
+    return int((*table)[n - 1]);
 }

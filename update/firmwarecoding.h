@@ -1,8 +1,11 @@
 #pragma once
 
+#include "update/legacynibbletable.h"
+
 #include <QByteArray>
 
 #include <cstdio>
+#include <optional>
 
 // The firmware file (P pages of 2048 bytes, then P as one byte) and the
 // coding of its bytes into page data messages: pure functions, no I/O
@@ -41,6 +44,12 @@ DataBytes zt4qCoding(unsigned char byte, int counter);
 
 } // namespace firmware
 
-// The legacy nibble substitution: entry n - 1 of the table for n = 1 to 15,
-// 0 for any other n.
+// The legacy nibble table in use: the one the build was given, none when it
+// was given none; a legacy bootloader is refused without it.
+const std::optional<LegacyNibbleTable> &legacyNibbleTable();
+// Puts another table in use (the tests give their own); none takes it away.
+void installLegacyNibbleTable(const std::optional<LegacyNibbleTable> &table);
+
+// The legacy nibble substitution: entry n - 1 of the table in use for n = 1
+// to 15, 0 for any other n and when there is no table.
 int nibbleCode(unsigned n);

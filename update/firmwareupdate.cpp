@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "mainwindow/settingsgroup.h"
+#include "update/firmwarecoding.h"
 #include "update/websettings.h"
 
 #include <QDir>
@@ -81,6 +82,16 @@ bool MainWindow::updateFirmware(const QString &path)
                 + contactAddress());
         caption = tr("Bootloader Version: %1 | Enter firmware ZT file .zt4q").arg(version);
         filter = QStringLiteral("*.zt4q");
+    }
+    // Without the legacy coding nothing sent would be understood: the unit
+    // stays in its updater as it is.
+    if (!current && !legacyNibbleTable()) {
+        showMessage(this,
+                    tr("This program was built without the legacy bootloader's coding: no "
+                       "firmware can be sent to this bootloader (.zt4q file)."),
+                    10703, QStringLiteral("xxx"), true);
+        setUpdaterControls(before);
+        return false;
     }
 
     QString file = path;

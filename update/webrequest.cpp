@@ -72,7 +72,7 @@ WebRequest::Result WebRequest::run()
     if (canceled)
         result = Canceled;
     else if (consumeFailed || current->error() != QNetworkReply::NoError
-             || httpStatus(current) != 200
+             || httpStatus(current) != 200 || receivedBytes == 0
              || (length.isValid() && length.toLongLong() != receivedBytes))
         result = Failed;
     if (result == Failed)

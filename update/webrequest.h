@@ -10,7 +10,8 @@ class QNetworkReply;
 
 // One HTTP GET of the update subsystem, waited for in a local event loop.
 // The body is handed on as it arrives; it counts only when the server
-// answered 200 without error and sent all the bytes it announced. Addresses
+// answered 200 without error and sent all the bytes it announced, and at
+// least one: an empty body is no file. Addresses
 // must be https, or http to this machine; a redirect is followed only to an
 // address that passes the same rule. TLS errors are never ignored.
 class WebRequest : public QObject

@@ -1297,6 +1297,10 @@ Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter 
         <translation>Code d&apos;erreur de flashage : </translation>
     </message>
     <message>
+        <source>This program was built without the legacy bootloader&apos;s coding: no firmware can be sent to this bootloader (.zt4q file).</source>
+        <translation>Ce programme a été compilé sans le codage du bootloader ancien : aucun firmware ne peut être envoyé à ce bootloader (fichier .zt4q).</translation>
+    </message>
+    <message>
         <source>Firmware Upgrade complete</source>
         <translation>Mise à jour du firmware terminée</translation>
     </message>
