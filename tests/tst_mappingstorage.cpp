@@ -323,7 +323,8 @@ void TestMappingStorage::unreadableFile()
     QVERIFY(!readMappingRows(QStringLiteral("absent.ztmap"), &stored));
 }
 
-// At start-up the defaults stay, with a line in the log and no box.
+// At start-up the defaults stay, with a line in the log and the one warning
+// about the session.
 void TestMappingStorage::damagedSession()
 {
     w.reset();
@@ -331,7 +332,8 @@ void TestMappingStorage::damagedSession()
     watcher->clear();
     newWindow();
     QCOMPARE(values(0), Values({0, 0, 0}));
-    QCOMPARE(watcher->count(), 0);
+    QCOMPARE(watcher->count(), 1);
+    QVERIFY(watcher->last().text.endsWith(QLatin1String("Warning code: 603")));
     QVERIFY(readFile(logFileName()).contains("Mapping not read from the session file: .ztsession"));
 }
 
