@@ -72,6 +72,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     QApplication::setStyle(QStringLiteral("windowsvista"));
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
+    // Before anything of this window writes the session.
+    const QString sessionWarning = keepUnreadableSession();
 
     // A wheel turn reaches these only once they have the focus.
     QList<QWidget *> wheelGuarded;
@@ -125,6 +127,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     sendingEnabled = true;
     logLine(QStringLiteral("Init OK"));
+    // Queued after the constructor's own event processing: it shows once the
+    // window is up, ahead of the look for the unit.
+    if (!sessionWarning.isEmpty())
+        QTimer::singleShot(0, this, [this, sessionWarning] { warnUnreadableSession(sessionWarning); });
     QTimer::singleShot(0, this, &MainWindow::firstLoad);
     // The mapping rows' widgets are made while the window is up.
     QTimer::singleShot(0, this, [this] {

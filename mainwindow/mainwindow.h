@@ -504,6 +504,8 @@ private:
 private:
     void collectWidgetTables();
     void connectWidgetTables();
+    QString keepUnreadableSession();
+    void warnUnreadableSession(const QString &warning);
     void readTestSwitch();
     void restoreSession();
     void saveSession();

@@ -6,8 +6,13 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "presets/presetfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
@@ -53,7 +58,49 @@ void keyboardSettingWidgets(const Ui_MainWindow *ui, KeyboardSettingWidgets (&ou
     out[1] = {ui->nKeysSpinBox_2, ui->startKeyComboBox_2, ui->sendOnClickCheckBox_2};
     out[2] = {ui->nKeysSpinBox_3, ui->startKeyComboBox_3, ui->sendOnClickCheckBox_3};
 }
+
+// Copies the bytes of `fileName` as they are; an older copy is replaced only
+// by a complete new one.
+bool copyFileBytes(const QString &fileName, const QString &copyName)
+{
+    QFile source(fileName);
+    QSaveFile copy(copyName);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+            return false;
+    }
+    return copy.commit();
+}
 } // namespace
+
+// A session that the reader refuses is not taken: the window runs on the
+// defaults, and its first write of the session replaces what the file held.
+// So the file's bytes are copied beside it before this window writes
+// anything. Returns the warning for the user, empty for a clean session.
+QString MainWindow::keepUnreadableSession()
+{
+    if (PresetFile::parseStatus(sessionFileName) == QSettings::NoError)
+        return QString();
+    const QString copyName = sessionFileName + QStringLiteral(".unreadable");
+    const bool copied = copyFileBytes(sessionFileName, copyName);
+    const QString shownName = QDir::toNativeSeparators(QFileInfo(copyName).absoluteFilePath());
+    logLine((copied ? QStringLiteral("Unreadable session file kept as: ")
+                    : QStringLiteral("Unreadable session file, no copy could be made: "))
+            + shownName);
+    return tr("The mapping and the settings of the session could not be read: the defaults are "
+              "used.")
+           + QLatin1Char('\n')
+           + (copied ? tr("The session file is kept as:") + QLatin1Char('\n') + shownName
+                     : tr("No copy of the session file could be made."));
+}
+
+void MainWindow::warnUnreadableSession(const QString &warning)
+{
+    showMessage(this, warning, 603, QStringLiteral("xxx"), true);
+}
 
 void MainWindow::readTestSwitch()
 {

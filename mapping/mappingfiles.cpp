@@ -45,8 +45,16 @@ void MainWindow::loadMappingFromSession(int)
 
 void MainWindow::saveMappingFile()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Enter mapping file name .ztmap"), QDir::currentPath(), mappingFilter);
+    // A name typed without a suffix gets ".ztmap", so that the load dialog's
+    // filter shows the file; the dialog adds it before it asks whether to
+    // replace an existing file.
+    QFileDialog dialog(this, tr("Enter mapping file name .ztmap"), QDir::currentPath(),
+                       mappingFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ztmap"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString fileName = dialog.selectedFiles().value(0);
     if (fileName.isEmpty())
         return;
     if (!writeMappingRows(fileName, mappingValues))

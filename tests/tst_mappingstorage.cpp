@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QRect>
 #include <QtTest>
@@ -82,6 +83,9 @@ private slots:
     void damagedSession();
     void unwritableFile();
     void fileDialogs();
+    void savedNameSuffix_data();
+    void savedNameSuffix();
+    void suffixedNameAskedBeforeReplacing();
     void cancelledLoadUpdatesRows();
     void defaultMapping_data();
     void defaultMapping();
@@ -323,7 +327,8 @@ void TestMappingStorage::unreadableFile()
     QVERIFY(!readMappingRows(QStringLiteral("absent.ztmap"), &stored));
 }
 
-// At start-up the defaults stay, with a line in the log and no box.
+// At start-up the defaults stay, with a line in the log and the one warning
+// about the session.
 void TestMappingStorage::damagedSession()
 {
     w.reset();
@@ -331,7 +336,8 @@ void TestMappingStorage::damagedSession()
     watcher->clear();
     newWindow();
     QCOMPARE(values(0), Values({0, 0, 0}));
-    QCOMPARE(watcher->count(), 0);
+    QCOMPARE(watcher->count(), 1);
+    QVERIFY(watcher->last().text.endsWith(QLatin1String("Warning code: 603")));
     QVERIFY(readFile(logFileName()).contains("Mapping not read from the session file: .ztsession"));
 }
 
@@ -369,6 +375,70 @@ void TestMappingStorage::fileDialogs()
         QCOMPARE(s.directory, folder);
     }
     QCOMPARE(QDir().entryList(QDir::Files), before);
+}
+
+void TestMappingStorage::savedNameSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no suffix") << "live" << "live.ztmap";
+    QTest::newRow(".ztmap") << "live.ztmap" << "live.ztmap";
+    QTest::newRow("another suffix") << "live.map" << "live.map";
+    QTest::newRow("a dot in the folder only") << "sets.v2/live" << "sets.v2/live.ztmap";
+}
+
+// A name typed without a suffix is saved with ".ztmap", so that the load
+// dialog's filter lists the file; any other name is saved as typed.
+void TestMappingStorage::savedNameSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QVERIFY(QDir().mkpath(QStringLiteral("sets.v2")));
+    QFile::remove(typed);
+    QFile::remove(saved);
+    learn(0, {0x90, 60, -1});
+    saveFile(typed);
+    QCOMPARE(watcher->count(), 1);
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(QFileInfo::exists(typed), typed == saved);
+    const QFileInfo info(saved);
+    QCOMPARE(info.dir().entryList({QStringLiteral("*.ztmap")}, QDir::Files).contains(info.fileName()),
+             saved.endsWith(QLatin1String(".ztmap")));
+
+    newWindow();
+    loadFile(saved);
+    QCOMPARE(values(0), Values({0x90, 60, -1}));
+}
+
+// The suffix is added before the dialog's own check for an existing file:
+// typing "live" asks before "live.ztmap" is replaced, and No keeps it.
+void TestMappingStorage::suffixedNameAskedBeforeReplacing()
+{
+    const QByteArray before("[Other]\nkeep=1\n");
+    writeFile("live.ztmap", before);
+    learn(0, {0x90, 60, -1});
+    const QString typed = QDir::current().absoluteFilePath("live");
+    QString question;
+    watcher->answerWith([&](QWidget *modal) {
+        // The watcher does not poll while this runs: the question that the
+        // dialog's own accept asks is answered from here.
+        QTimer::singleShot(50, modal, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        qobject_cast<QFileDialog *>(modal)->selectFile(typed);
+        static_cast<QDialog *>(modal)->accept();
+        // After No the dialog is still open.
+        QVERIFY(modal->isVisible());
+        static_cast<QDialog *>(modal)->reject();
+    });
+    w->saveMappingFile();
+    QCOMPARE(watcher->count(), 1);
+    QVERIFY2(question.startsWith(QLatin1String("live.ztmap ")), qPrintable(question));
+    QCOMPARE(readFile("live.ztmap"), before);
+    QVERIFY(!QFileInfo::exists(typed));
 }
 
 // A value set in a box and not confirmed reaches the match values only

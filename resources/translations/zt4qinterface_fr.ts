@@ -1477,6 +1477,18 @@ Contenu de cette nouvelle version :
         <translation>Impossible de lire le fichier de mapping</translation>
     </message>
     <message>
+        <source>The mapping and the settings of the session could not be read: the defaults are used.</source>
+        <translation>Le mapping et les réglages de la session n&apos;ont pas pu être lus : les valeurs par défaut sont utilisées.</translation>
+    </message>
+    <message>
+        <source>The session file is kept as:</source>
+        <translation>Le fichier de session est conservé sous :</translation>
+    </message>
+    <message>
+        <source>No copy of the session file could be made.</source>
+        <translation>Aucune copie du fichier de session n&apos;a pu être faite.</translation>
+    </message>
+    <message>
         <source>Restore Default Mapping</source>
         <translation>Rétablir le mapping par défaut</translation>
     </message>
