@@ -4,14 +4,45 @@
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs)
+{
+    // Wakes the sleep once the clock has passed the limit; it may fire inside
+    // a nested wait too, which then just makes one more pass.
+    QTimer wake;
+    if (limitMs >= 0) {
+        const qint64 left = limitMs + 1 - clock.elapsed();
+        if (left <= 0) {
+            QCoreApplication::processEvents();
+            return;
+        }
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(int(std::min<qint64>(left, INT_MAX)));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Qt's plain Unix event dispatcher (without GLib) returns from its sleep
+    // before it delivers the posted events that woke it, such as a queued
+    // signal from the MIDI thread: they belong to this pass.
+    QCoreApplication::sendPostedEvents();
+}
+
+void processEventsOrSleep()
+{
+    processEventsOrSleep(QElapsedTimer(), -1);
+}
 
 void waitMs(int ms)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < qint64(ms))
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        processEventsOrSleep(timer, qint64(ms) - 1);
 }
 
 void clearLayout(QLayout *layout, bool deleteWidgets)

@@ -1,28 +1,36 @@
 #include "device/comhwdfu.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 
+namespace {
+// Limit of each try's wait for the updater's answer, and of an acknowledge.
+constexpr qint64 answerLimitMs = 500;
+constexpr qint64 acknowledgeLimitMs = 2000;
+} // namespace
+
 int ComHwDfu::readParameter(int index)
 {
-    QElapsedTimer timer;
-    timer.start();
     QCoreApplication::processEvents();
     if (!isConnected()) {
         setWaitingFeedback(false);
         return -1;
     }
 
+    QElapsedTimer timer;
     for (int attempt = 1; attempt <= 3; ++attempt) {
+        // Every try waits for its own answer.
+        timer.start();
         setWaitingFeedback(true);
         sendMessage(0xB7, 127, index);
         bool timedOut = false;
         while (isConnected() && isWaitingFeedback()) {
-            QCoreApplication::processEvents();
-            if (timer.elapsed() > 500) {
+            processEventsOrSleep(timer, answerLimitMs);
+            if (timer.elapsed() > answerLimitMs) {
                 if (attempt == 3 && isConnected()) {
                     qDebug() << "Dfu Fail comm";
                     setWaitingFeedback(false);
@@ -63,8 +71,8 @@ int ComHwDfu::sendAndWaitAck(int status, int data1, int data2)
 
     setWaitingFeedback(true);
     while (isConnected() && isWaitingFeedback()) {
-        QCoreApplication::processEvents();
-        if (timer.elapsed() > 2000) {
+        processEventsOrSleep(timer, acknowledgeLimitMs);
+        if (timer.elapsed() > acknowledgeLimitMs) {
             setWaitingFeedback(false);
             return -10;
         }

@@ -1,11 +1,13 @@
 #include "device/comhwzt4q.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
+// Limit of the busy wait and of each try's wait for its answer.
 constexpr qint64 budgetMs = 500;
 
 void recordExchange(int req, std::uint32_t word)
@@ -26,7 +28,7 @@ int ComHwZt4q::readParameter(int index)
     QElapsedTimer timer;
     timer.start();
     while (isBusy()) {
-        QCoreApplication::processEvents();
+        processEventsOrSleep(timer, budgetMs);
         if (timer.elapsed() > budgetMs) {
             showMessage(nullptr, QObject::tr("Timeout - Device is Busy"), 504,
                         QStringLiteral("xxx"), true);
@@ -36,7 +38,6 @@ int ComHwZt4q::readParameter(int index)
         }
     }
 
-    timer.restart();
     QCoreApplication::processEvents();
     if (!isConnected()) {
         // Left clear, so the next read after a reconnection is not "busy".
@@ -45,12 +46,14 @@ int ComHwZt4q::readParameter(int index)
     }
 
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        // Armed for every try: after a wrong answer the next try waits for the
-        // rest of the shared budget instead of re-checking the same message.
+        // Every try waits for its own answer: an answer lost on the way costs
+        // one try, not the whole read. Armed for every try, so that after a
+        // wrong answer the next try waits instead of re-checking that message.
+        timer.restart();
         setWaitingFeedback(true);
         sendMessage(0xB7, data1, data2);
         while (isConnected() && isWaitingFeedback()) {
-            QCoreApplication::processEvents();
+            processEventsOrSleep(timer, budgetMs);
             if (timer.elapsed() > budgetMs) {
                 if (attempt == 3) {
                     if (!isConnected())

@@ -11,9 +11,9 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 #include "editors/encodings.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -153,7 +153,7 @@ bool MainWindow::waitForUnitMessage(const QElapsedTimer &timer, int limitMs)
             comZt4q.setWaitingFeedback(false);
             return false;
         }
-        QCoreApplication::processEvents();
+        processEventsOrSleep(timer, limitMs < 0 ? -1 : limitMs - 1);
     }
     // A run that stopped itself leaves no read behind it waiting as busy.
     comZt4q.setWaitingFeedback(false);
@@ -161,12 +161,14 @@ bool MainWindow::waitForUnitMessage(const QElapsedTimer &timer, int limitMs)
 }
 
 // The calibrations' wait for the unit's message of one status byte; other
-// messages keep it going.
+// messages keep it going. It has no limit of its own: each message of the
+// unit comes with the window's queued onHarpInCalled, and a stop or a lost
+// unit is an event of the window, so the wait sleeps between them.
 void MainWindow::waitForCalibrationStatus(int status)
 {
     while (!calibrationStopped() && comZt4q.isConnected()
            && (comZt4q.isBusy() || ztInPort.lastByte(0) != status))
-        QCoreApplication::processEvents();
+        processEventsOrSleep();
     comZt4q.setWaitingFeedback(false);
 }
 

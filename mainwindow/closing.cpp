@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -20,7 +21,7 @@ void waitWhileBusy(const ComHw &com)
     QElapsedTimer timer;
     timer.start();
     while (com.isConnected() && com.isBusy() && timer.elapsed() < closeWaitBoundMs)
-        QCoreApplication::processEvents();
+        processEventsOrSleep(timer, closeWaitBoundMs - 1);
 }
 } // namespace
 

@@ -19,7 +19,7 @@ bool waitUntilIdle(int code)
     QElapsedTimer budget;
     budget.start();
     while (comZt4q.isBusy()) {
-        QCoreApplication::processEvents();
+        processEventsOrSleep(budget, 500);
         if (budget.elapsed() > 500) {
             showMessage(nullptr, MainWindow::tr("Timeout - Device is Busy"), code,
                         QStringLiteral("xxx"), true);

@@ -24,6 +24,9 @@ bool isByte(int value, int limit = 0x7F)
     return value >= 0 && value <= limit;
 }
 
+// Answers one drop command may hold back.
+constexpr int dropLimit = 1000;
+
 } // namespace
 
 QString simCommandHelp()
@@ -45,6 +48,8 @@ QString simCommandHelp()
         "                     <ms> after the one before it\n"
         "  reply none         the next calibration cycle sends nothing\n"
         "  send <s> <d1> <d2> send this message at once\n"
+        "  drop <n>           the next n answers to the tool's requests (0..1000) are not\n"
+        "                     sent, as if lost on the way\n"
         "  quit               end the program (as SIGINT and SIGTERM do)\n");
 }
 
@@ -101,6 +106,10 @@ bool runSimCommand(SimulatedUnit &unit, const QString &command, QList<SimMessage
             unit.scriptReplies(replies);
     } else if (verb == QLatin1String("send") && n.size() == 3 && isMessage(0)) {
         *send = unit.sendNow(message(0));
+    } else if (verb == QLatin1String("drop") && n.size() == 1 && n.at(0) >= 0
+               && n.at(0) <= dropLimit) {
+        for (int i = 0; i < n.at(0); ++i)
+            unit.scriptFault(SimFault::silence());
     } else {
         done = false;
     }

@@ -86,6 +86,7 @@ private slots:
     void automaticCalibration();
     void silentUnitEndsTheRun_data();
     void silentUnitEndsTheRun();
+    void lostAnswerInALearning();
     void secondTriggersRefused_data();
     void secondTriggersRefused();
     void closeInAWait_data();
@@ -307,6 +308,28 @@ void TestAngleLearning::silentUnitEndsTheRun()
     for (int beam = 0; beam < 16; ++beam)
         QCOMPARE(b->window->angleLearnButtons[beam]->styleSheet(), QString());
     QObject::disconnect(&comZt4q, &ComHwZt4q::comFailed, b->window.get(), nullptr);
+}
+
+// One answer lost on the way (the read of the saved angle): its second try
+// gets it, and the learning runs to its end, the unit still connected.
+void TestAngleLearning::lostAnswerInALearning()
+{
+    auto b = learningBench();
+    QVERIFY(b);
+    b->unit->unit.setLearnedAngle(2, 123);
+    QObject::connect(&comZt4q, &ComHwZt4q::comFailed, b->window.get(),
+                     &MainWindow::setDisconnectedState, Qt::UniqueConnection);
+    QSignalSpy done(b->window.get(), &MainWindow::oneAngleCalibrated);
+    b->rules << Bench::Rule{92, 1, 1, SimFault::silence()};
+    b->window->learnOneAngle(2);
+    QObject::disconnect(&comZt4q, &ComHwZt4q::comFailed, b->window.get(), nullptr);
+
+    QCOMPARE(texts(b->sent()).mid(0, 4), QStringList({"p92", "p92", "p108", "C0 11 00"}));
+    QCOMPARE(titles(b->watcher), QStringList{"Interact with beams n°3"});
+    QVERIFY(comZt4q.isConnected());
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(shownAngle(*b, 2), 12.3);
+    QVERIFY(statusText(*b).startsWith(QStringLiteral("Calibration done! - t=")));
 }
 
 void TestAngleLearning::secondTriggersRefused_data()

@@ -74,7 +74,8 @@ private slots:
     void clampedValues();
     void noteNotConfirmed();
     void saveIntoAnotherSlotLoadsIt();
-    void unitLostDuringTheLoad();
+    void answersLostDuringTheLoad_data();
+    void answersLostDuringTheLoad();
     void closeDuringTheLoad();
 };
 
@@ -298,8 +299,18 @@ void TestMainConfigLoad::saveIntoAnotherSlotLoadsIt()
     QCOMPARE(statusText(*b), QStringLiteral("===== Main Preset 6 saved ====="));
 }
 
-void TestMainConfigLoad::unitLostDuringTheLoad()
+void TestMainConfigLoad::answersLostDuringTheLoad_data()
 {
+    QTest::addColumn<bool>("forGood");   // the unit falls silent at the read-back
+    QTest::newRow("one answer lost: the second try gets it") << false;
+    QTest::newRow("the unit falls silent") << true;
+}
+
+// A read-back whose answer is lost once costs one try, and the load goes on
+// to its end with no message; a unit that falls silent ends the load.
+void TestMainConfigLoad::answersLostDuringTheLoad()
+{
+    QFETCH(bool, forGood);
     writeBytes("[CONFIG_2]\nNameConfig=lost\nMidi_Note0=70\nMidi_Note1=71\nMidi_Note2=72\n"
                "Midi_Note0_3P=73\n");
     auto b = loadedBench();
@@ -308,15 +319,22 @@ void TestMainConfigLoad::unitLostDuringTheLoad()
     // the disconnected state.
     QObject::connect(&comZt4q, &ComHwZt4q::comFailed, b->window.get(),
                      &MainWindow::setDisconnectedState);
-    b->rules << Bench::Rule{129, 1, 1000, std::nullopt};
+    b->rules << (forGood ? Bench::Rule{129, 1, 1000, std::nullopt}
+                         : Bench::Rule{129, 1, 1, SimFault::silence()});
     b->window->loadPresetMain(2);
+    QObject::disconnect(&comZt4q, &ComHwZt4q::comFailed, b->window.get(), nullptr);
 
     const QList<Message> writes = messagesOf(b->writes());
     QVERIFY(writes.contains(Message{0xB4, 49, 71}));
-    QVERIFY(!writes.contains(Message{0xB4, 50, 72}));
-    QVERIFY(!writes.contains(Message{0xB4, 64, 73}));
-    QVERIFY(!comZt4q.isConnected());
-    QVERIFY(statusText(*b) != QStringLiteral("===== Main Preset 2 loaded ====="));
+    QCOMPARE(writes.contains(Message{0xB4, 50, 72}), !forGood);
+    QCOMPARE(writes.contains(Message{0xB4, 64, 73}), !forGood);
+    QCOMPARE(comZt4q.isConnected(), !forGood);
+    QCOMPARE(statusText(*b) == QStringLiteral("===== Main Preset 2 loaded ====="), !forGood);
+    if (!forGood) {
+        QCOMPARE(b->reads().count(129), 2);
+        QCOMPARE(b->watcher.count(), 0);
+        QCOMPARE(b->unit->unit.parameter(129), 71);
+    }
 }
 
 // A close in one of the load's waits ends the load: nothing is sent to the

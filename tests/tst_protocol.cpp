@@ -1,5 +1,5 @@
-// The device protocol against the simulated unit: reads with their tries and
-// shared time budget, the send with its re-open, and the updater exchange.
+// The device protocol against the simulated unit: reads with their tries,
+// each with its own wait, the send with its re-open, and the updater exchange.
 #include "app/globals.h"
 #include "app/messages.h"
 #include "tests/support/modalwatcher.h"
@@ -84,23 +84,29 @@ QList<ReadCase> readCases()
     QList<ReadCase> cases;
     cases << ReadCase{"answer", 4, {}, true, false, false, 33, {0}, {}, 0, Failed::None, 4};
     cases << ReadCase{"index 130", 130, {}, true, false, false, 33, {0}, {}, 0, Failed::None, 2};
+    // Each try waits 500 ms for its own answer.
     cases << ReadCase{"silence", 4, {silence, silence, silence}, true, false, false, -1,
-                      {0, 500, 500}, {try2, try3, "Err 505 _ 4 - 0 0 0 _ Timeout - No communication with Device"},
+                      {0, 500, 1000}, {try2, try3, "Err 505 _ 4 - 0 0 0 _ Timeout - No communication with Device"},
                       505, Failed::Zt4q, 4};
     cases << ReadCase{"index 130 silent", 130, {silence, silence, silence}, true, false, false, -1,
-                      {0, 500, 500},
+                      {0, 500, 1000},
                       {"CheckFeedback fail - CommIndex = 2: try no2",
                        "CheckFeedback fail - CommIndex = 2: try no3", "Err 505 _ 2 - "},
                       505, Failed::Zt4q, 2};
+    // A wrong answer starts the next try at once, with a wait of its own.
     cases << ReadCase{"wrong answer at 300 ms, then silence", 4,
                       {wrong(5, 1, 300), silence, silence}, true, false, false, -1,
-                      {0, 300, 500}, {try3, "Err 505 _ 4 - B7 5 1 _ "}, 505, Failed::Zt4q, 4};
+                      {0, 300, 800}, {try3, "Err 505 _ 4 - B7 5 1 _ "}, 505, Failed::Zt4q, 4};
     cases << ReadCase{"value 0x80 is no answer, the next try's is", 4, {wrong(4, 0x80, 1)}, true,
                       false, false, 33, {0, 0}, {}, 0, Failed::None, 4};
-    cases << ReadCase{"answer in the pass of try 2", 4, {silence}, true, false, true, 33,
-                      {0, 500}, {try2, try3}, 0, Failed::None, 4};
-    cases << ReadCase{"answer in the pass of try 3", 4, {silence, silence}, true, false, true, -1,
-                      {0, 500, 500}, {try2, try3, "Err 505 _ 4 - 0 0 0 _ "}, 505, Failed::Zt4q, 4};
+    // One lost answer costs one try.
+    cases << ReadCase{"lost answer, the next one queued for the second try's first pass", 4,
+                      {silence}, true, false, true, 33, {0, 500}, {try2}, 0, Failed::None, 4};
+    cases << ReadCase{"answer late in the second try's wait", 4, {silence, SimFault::delay(400)},
+                      true, false, false, 33, {0, 500}, {try2}, 0, Failed::None, 4};
+    cases << ReadCase{"answer late in the third try's wait", 4,
+                      {silence, silence, SimFault::delay(400)}, true, false, false, 33,
+                      {0, 500, 1000}, {try2, try3}, 0, Failed::None, 4};
     cases << ReadCase{"three wrong answers", 4, {wrong(9, 1, 1), wrong(9, 1, 1), wrong(9, 1, 1)},
                       true, false, false, -1, {0, 0, 0},
                       {"Err 506 _ 4 - B7 9 1 _ Incorrect Communication with Device"}, 506,
@@ -164,6 +170,7 @@ private slots:
         ModalWatcher watcher;
         FailureSpy failures(watcher);
         const qint64 start = fixture->platform.elapsedMs();
+        const qint64 watcherStart = watcher.elapsedMs();
         const int result = comZt4q.readParameter(c.index);
 
         QCOMPARE(result, c.expected);
@@ -188,6 +195,8 @@ private slots:
                  c.failed == Failed::None ? QList<Failed>() : QList<Failed>{c.failed});
         if (c.code && c.failed != Failed::None)
             QVERIFY(failures.at[0] >= watcher.last().closedMs);   // box first, then the signal
+        if (c.code == 505)   // the third try waited as long as the others
+            QVERIFY(watcher.last().shownMs - watcherStart >= c.requestTimes.last() + 500);
         QCOMPARE(lastCommIndex, c.lastIndex);
         QVERIFY(!comZt4q.isWaitingFeedback());
     }
@@ -303,13 +312,21 @@ private slots:
         QCOMPARE(watcher.last().text,
                  QStringLiteral("Error: Incorrect Communication with Device\n\n\nWarning code: 507"));
 
+        // Each of the three tries waits 500 ms for its answer.
         for (int i = 0; i < 3; ++i)
             fixture->unit.scriptFault(SimFault::silence());
         QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
-        QElapsedTimer timer;
-        timer.start();
+        fixture->platform.clearSent();
+        const qint64 start = fixture->platform.elapsedMs();
         QCOMPARE(comDfu.readParameter(126), -2);
-        QVERIFY(timer.elapsed() >= 500 && timer.elapsed() < 1500);
+        const qint64 took = fixture->platform.elapsedMs() - start;
+        QVERIFY2(took >= 1500 && took < 2500, qPrintable(QString::number(took)));
+        const auto requests = fixture->requests();
+        QCOMPARE(requests.size(), 3);
+        for (int i = 1; i < 3; ++i) {
+            const qint64 gap = requests[i].ms - requests[i - 1].ms;
+            QVERIFY2(gap >= 500 && gap < 650, qPrintable(QString::number(gap)));
+        }
         QCOMPARE(watcher.count(), 1);
         QVERIFY(!comDfu.isWaitingFeedback());
 

@@ -120,6 +120,8 @@ private slots:
     void startAndPause();
     void unitFallsSilentInFill_data();
     void unitFallsSilentInFill();
+    void lostAnswerCostsOneTry_data();
+    void lostAnswerCostsOneTry();
     void closeDuringReadOut();
     void screenshot();
 
@@ -773,6 +775,53 @@ void TestReadParameters::unitFallsSilentInFill()
         QCOMPARE(a, 12.5);
     QCOMPARE(w->ui->X0Z0_ComboBox->currentIndex(), 0);
     QVERIFY(w->ui->statusLabel->text() != QStringLiteral("ZT4Q connected: Firmware version: 8.03 - S/N: 1234"));
+}
+
+void TestReadParameters::lostAnswerCostsOneTry_data()
+{
+    QTest::addColumn<int>("index");     // whose answer is lost once
+    QTest::addColumn<int>("request");   // at its n-th read
+    QTest::newRow("identity") << 125 << 1;
+    QTest::newRow("check pass") << 4 << 1;
+    QTest::newRow("fill pass") << 4 << 2;
+}
+
+// One answer lost on the way: its read's second try gets the value, and the
+// read-out goes on to its end with no message and the unit still connected.
+void TestReadParameters::lostAnswerCostsOneTry()
+{
+    QFETCH(int, index);
+    QFETCH(int, request);
+    bench.reset();
+    // The first read-out changes the widgets, whose slots may read too; the
+    // second one is the reference.
+    const std::unique_ptr<Bench> read = readout::connectedBench(typicalUnit());
+    QVERIFY(read);
+    Bench &b = *read;
+    QCOMPARE(b.read(false), 0);
+    const int reads = b.reads().count(index);
+    MainWindow *w = b.window.get();
+    // As outside the connection: a read that times out disconnects the window.
+    QObject::connect(&comZt4q, &ComHwZt4q::comFailed, w, &MainWindow::setDisconnectedState,
+                     Qt::UniqueConnection);
+    QFile::remove(logFileName());
+    w->ui->statusLabel->clear();
+    b.rules << Bench::Rule{index, request, 1, SimFault::silence()};
+    b.clearSent();
+    const int result = w->readDeviceParameters(false);
+    QObject::disconnect(&comZt4q, &ComHwZt4q::comFailed, w, nullptr);
+
+    QCOMPARE(result, 0);
+    QCOMPARE(b.watcher.count(), 0);
+    QVERIFY(comZt4q.isConnected());
+    QCOMPARE(b.reads().count(index), reads + 1);
+    QFile log(logFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QCOMPARE(text.count(QStringLiteral("CheckFeedback fail - CommIndex = %1: try no2").arg(index & 0x7F)), 1);
+    QVERIFY(!text.contains(QStringLiteral("try no3")));
+    QCOMPARE(w->ui->statusLabel->text(),
+             QStringLiteral("ZT4Q connected: Firmware version: 8.03 - S/N: 1234"));
 }
 
 // A close while the unit is being read ends the read-out quietly: nothing is

@@ -1,3 +1,4 @@
+#include "sim/simcommands.h"
 #include "sim/simulatedunit.h"
 #include "tests/support/simmessagetext.h"
 #include "tests/support/testnibbletable.h"
@@ -129,6 +130,8 @@ private slots:
     void faults_data();
     void faults();
     void faultsWaitForARequest();
+    void dropCommand_data();
+    void dropCommand();
     void overJack();
 };
 
@@ -776,6 +779,38 @@ void TestSimUnit::faultsWaitForARequest()
     unit.scriptFault(SimFault::silence());
     QCOMPARE(read(unit, 122), Messages{});
     QCOMPARE(unit.savedParameter(4), 20);
+}
+
+void TestSimUnit::dropCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("dropped");   // reads that get no answer after it
+    QTest::newRow("two") << "drop 2" << true << 2;
+    QTest::newRow("none") << "drop 0" << true << 0;
+    QTest::newRow("negative") << "drop -1" << false << 0;
+    QTest::newRow("beyond the limit") << "drop 1001" << false << 0;
+    QTest::newRow("no count") << "drop" << false << 0;
+    QTest::newRow("not a number") << "drop one" << false << 0;
+}
+
+// The operator's drop holds back the answers of the next requests that expect
+// one; messages without an answer do not use it up.
+void TestSimUnit::dropCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, ok);
+    QFETCH(int, dropped);
+    SimulatedUnit unit;
+    Messages send;
+    QString reply, error;
+    QCOMPARE(runSimCommand(unit, command, &send, &reply, &error), ok);
+    QCOMPARE(error.isEmpty(), ok);
+    QVERIFY(send.isEmpty() && reply.isEmpty());
+    unit.receive(0xB0, 20, 20);
+    for (int i = 0; i < dropped; ++i)
+        QCOMPARE(read(unit, 4), Messages{});
+    QCOMPARE(read(unit, 4), Messages{msg(0xB7, 4, 20, 1)});
 }
 
 namespace {

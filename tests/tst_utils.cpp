@@ -1,4 +1,4 @@
-// The busy wait, the layout clearing and the tab look-up.
+// The waits' event pass and the fixed delay, the layout clearing and the tab look-up.
 #include "app/utils.h"
 #include "tests/support/modalwatcher.h"
 
@@ -8,12 +8,80 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QThread>
 #include <QtTest>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+enum class Wake { Pending, OtherThread, Timer, Nothing };
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Wake)
 
 class TestUtils : public QObject
 {
     Q_OBJECT
 private slots:
+    // One pass handles what is pending or sleeps until the next event, which
+    // it handles before it returns; with nothing at all it ends after the limit.
+    void processEventsOrSleep_data()
+    {
+        QTest::addColumn<Wake>("wake");
+        QTest::addColumn<int>("limitMs");
+        QTest::newRow("an event already posted") << Wake::Pending << 2000;
+        QTest::newRow("an event posted by another thread") << Wake::OtherThread << 2000;
+        QTest::newRow("a timer") << Wake::Timer << 2000;
+        QTest::newRow("nothing: the limit") << Wake::Nothing << 200;
+    }
+    void processEventsOrSleep()
+    {
+        QFETCH(Wake, wake);
+        QFETCH(int, limitMs);
+        bool ran = false;
+        QObject target;
+        const auto run = [&] { ran = true; };
+        std::unique_ptr<QThread> poster;
+        if (wake == Wake::Pending)
+            QMetaObject::invokeMethod(&target, run, Qt::QueuedConnection);
+        if (wake == Wake::OtherThread) {
+            poster.reset(QThread::create([&] {
+                QThread::msleep(50);
+                QMetaObject::invokeMethod(&target, run, Qt::QueuedConnection);
+            }));
+            poster->start();
+        }
+        if (wake == Wake::Timer)
+            QTimer::singleShot(50, &target, run);
+
+        QElapsedTimer clock;
+        clock.start();
+        ::processEventsOrSleep(clock, limitMs);
+        const qint64 took = clock.elapsed();
+        if (poster)
+            poster->wait();
+        QCOMPARE(ran, wake != Wake::Nothing);
+        if (wake == Wake::Nothing)
+            QVERIFY2(took > limitMs, qPrintable(QString::number(took)));
+        else
+            QVERIFY2(took < limitMs / 2, qPrintable(QString::number(took)));
+    }
+
+    void waitMsSleeps()
+    {
+        const double cpu = threadCpuMs();
+        waitMs(300);
+        QVERIFY2(threadCpuMs() - cpu < 100, qPrintable(QString::number(threadCpuMs() - cpu)));
+    }
+
     void waitMsZeroOrNegativeProcessesNothing_data()
     {
         QTest::addColumn<int>("ms");
