@@ -22,12 +22,14 @@ void MainWindow::beginCalibrationRun()
 {
     calibrationRunning = true;
     calibrationUnitLost = false;
+    runsChanged();
 }
 
 void MainWindow::endCalibrationRun()
 {
     calibrationRunning = false;
     calibrationUnitLost = false;
+    runsChanged();
     if (closeAfterCalibration) {
         closeAfterCalibration = false;
         QTimer::singleShot(0, this, &MainWindow::close);

@@ -74,6 +74,7 @@ QList<int> checkedIndices()
 
 int MainWindow::readDeviceParameters(bool showInfo)
 {
+    const RunMark reading(this, readoutRunning);
     QCoreApplication::processEvents();
     ui->midiTabWidget->setCurrentIndex(0);
     ui->midiTabWidget->setTabEnabled(1, false);

@@ -25,12 +25,17 @@ void waitWhileBusy(const ComHw &com)
 }
 } // namespace
 
+QString MainWindow::firmwareRunNotice()
+{
+    return tr("Firmware update in progress: please wait until it ends");
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the ports inside a page check would leave the unit half flashed.
     if (firmwareRunInProgress()) {
         event->ignore();
-        ui->statusBar->showMessage(tr("Firmware update in progress: please wait until it ends"));
+        ui->statusBar->showMessage(firmwareRunNotice());
         return;
     }
     // A close always stops a calibration run; while the run is still on the

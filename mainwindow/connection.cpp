@@ -86,7 +86,9 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
                                   QString extInName, QString extOutName, QString throughIn,
                                   QString throughOut)
 {
-    if (windowClosing)
+    // Every look for the unit passes here; none may close the ports that a
+    // firmware exchange is using, nor enter the updater mode a second time.
+    if (windowClosing || updaterExchangeRunning())
         return;
     if (refreshRunning) {
         // The latest request runs once this refresh is over.
@@ -219,7 +221,7 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
 
 void MainWindow::connectDevice()
 {
-    if (!portsReady || windowClosing)
+    if (!portsReady || windowClosing || updaterExchangeRunning())
         return;
     QSettings settings(sessionFileName, QSettings::IniFormat);
     enterGlobalGroup(settings);
@@ -301,7 +303,8 @@ void MainWindow::connectDevice()
 void MainWindow::retryConnection(int attempts)
 {
     static int retryCount = 1;
-    if (windowClosing)
+    // A firmware exchange has the unit in updater mode: nothing to look for.
+    if (windowClosing || updaterExchangeRunning())
         return;
     if (refreshRunning) {
         // A look cannot start inside a refresh: wait for the next turn

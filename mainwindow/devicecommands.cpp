@@ -105,7 +105,9 @@ void MainWindow::sendUnitToUpdater()
 
 void MainWindow::restartDevice()
 {
-    if (!waitUntilIdle(401))
+    // Also reached from the remote-control mapping: it would close the port
+    // of a firmware exchange before looking for the unit again.
+    if (updaterExchangeRunning() || !waitUntilIdle(401))
         return;
     comZt4q.sendMessage(0xC0, 34, 0);
     ztOutPort.close();
@@ -133,9 +135,12 @@ void MainWindow::on_SNButton_clicked()
     comZt4q.sendMessage(0x90, 17, sn & 0x7F);
 }
 
-// The dialog's closing hands its port names to refreshMidiPorts.
+// The dialog's closing hands its port names to refreshMidiPorts. Its lists
+// re-open the ports at once, so it stays shut while a run waits for the unit.
 void MainWindow::on_actionMidi_configuration_triggered()
 {
+    if (portsDialogRefused())
+        return;
     MidiDevices dialog(this);
     dialog.setModal(true);
     connect(&dialog, &MidiDevices::midiDevicesUpdated, this, &MainWindow::refreshMidiPorts);

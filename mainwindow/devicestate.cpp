@@ -60,6 +60,11 @@ void MainWindow::setDisconnectedState()
     if (firmwarePage >= 0)
         ui->tabWidget->removeTab(firmwarePage);
 
+    showNotConnectedTexts();
+}
+
+void MainWindow::showNotConnectedTexts()
+{
     ui->firmwareStatusValue->setText(QStringLiteral("Not connected"));
     setStatusLabelText(tr("ZT4Q not connected"));
 }

@@ -158,6 +158,10 @@ public:
     // Start and Pause as for a running (paused) unit: only one of them on.
     void showDetectionState(bool running);
 
+    // The status label and the firmware page's status of a window that
+    // reaches no unit.
+    void showNotConnectedTexts();
+
     // Tracked widgets, calibration actions and texts.
     void lockTrackedWidgets(bool hide);
     void showTrackedWidgets();
@@ -175,6 +179,8 @@ public:
     void connectDevice();
     void connectThroughPorts(QString inName, QString outName);
     int readDeviceParameters(bool showInfo);
+    // Set while readDeviceParameters reads the unit into the window.
+    bool readoutRunning = false;
     void startDetection();
     void pauseDetection();
     void restartDevice();
@@ -302,6 +308,33 @@ public:
     // A flash or the automatic update is under way: the window stays open
     // and no second run or exit starts.
     bool firmwareRunInProgress() const;
+    // A firmware run or the updater mode's entry talks to the unit through
+    // its ports: nothing refreshes the ports, connects, restarts the unit or
+    // enters or leaves the updater mode until it ends.
+    bool updaterExchangeRunning() const;
+    // The MIDI ports dialog re-opens the unit's ports at once: it stays shut
+    // during every run that waits for the unit.
+    bool portsDialogRefused() const;
+    // The actions and notices that follow the runs; called whenever a run
+    // begins or ends.
+    void runsChanged();
+    // Sets a run's flag for its own lifetime (nested runs give it back its
+    // former value) and lets the window follow.
+    class RunMark
+    {
+    public:
+        RunMark(MainWindow *window, bool &flag, bool value = true);
+        ~RunMark();
+        RunMark(const RunMark &) = delete;
+        RunMark &operator=(const RunMark &) = delete;
+
+    private:
+        MainWindow *window;
+        bool &flag;
+        bool previous;
+    };
+    // The status-bar notice of a close refused during a firmware run.
+    static QString firmwareRunNotice();
 
 signals:
     void oneAngleCalibrated(int beamIndex);
@@ -517,6 +550,8 @@ private:
     QString readUniqueId();
     bool flashRunning = false;
     bool automaticUpdateRunning = false;
+    // Set from the first read of the updater mode's entry to its end.
+    bool updaterEntryRunning = false;
     // The bootloader's major version read on entering the mode.
     int updaterBootloaderMajor = -1;
 };

@@ -43,6 +43,18 @@ QList<quint32> ztfTransfer(const QByteArray &file)
     return expected;
 }
 
+// What a current bootloader receives for a flash of a given file: the
+// version, the Unique ID, then the transfer.
+QList<quint32> ztfRun(const QByteArray &file)
+{
+    QList<quint32> expected;
+    for (int index : {125, 126})
+        expected << pack(0xB7, 127, index);
+    for (int k = 72; k >= 50; k -= 2)
+        expected << pack(0xB7, 127, k) << pack(0xB7, 127, k + 1);
+    return expected + ztfTransfer(file);
+}
+
 QStringList failLoadPages()
 {
     QStringList values;
@@ -107,13 +119,7 @@ private slots:
 
         QVERIFY(u.w->updateFirmware(QString()));
 
-        QList<quint32> expected;
-        for (int index : {125, 126})
-            expected << pack(0xB7, 127, index);
-        for (int k = 72; k >= 50; k -= 2)
-            expected << pack(0xB7, 127, k) << pack(0xB7, 127, k + 1);
-        expected += ztfTransfer(file);
-        QCOMPARE(words(since(u.unit->requests(), mark)), expected);
+        QCOMPARE(words(since(u.unit->requests(), mark)), ztfRun(file));
         QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
         QCOMPARE(u.unit->unit.bootloader().acknowledgedEnds(), 1);
 
@@ -141,6 +147,121 @@ private slots:
         QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
         QVERIFY(u.w->ui->actionLoad_Firmware_2_0->isEnabled());
         QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
+    }
+
+    // A look for the unit asked for inside a page check's wait is refused:
+    // the flash goes on undisturbed, and the actions that would ask for one
+    // are off while it runs.
+    void noLookForTheUnitDuringFlash_data() { addIntrusionRows(); }
+    void noLookForTheUnitDuringFlash()
+    {
+        QFETCH(int, intrusion);
+        UpdaterWindow u;
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            // A slow first check keeps the transfer in its wait.
+            unit.bootloader().scriptCheckFault(0, 0, SimFault::delay(400));
+        }));
+        QVERIFY(prepareIntrusions(u.w.get()));
+        const QByteArray file = firmwareBytes(3);
+        const QString path = writeFile(QStringLiteral("guarded.ztf"), file);
+        bool intruded = false;
+        bool actionsOff = false;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            if (s != 0xB2 || intruded)
+                return;
+            intruded = true;
+            QTimer::singleShot(0, u.w.get(), [&] {
+                actionsOff = !u.w->ui->actionMidi_configuration->isEnabled()
+                             && !u.w->ui->actionUpdate_All->isEnabled();
+                intrude(u.w.get(), intrusion);
+            });
+        };
+        const qint64 mark = u.unit->platform.elapsedMs();
+        const int refreshes = refreshCount();
+        u.watcher->clear();
+        answerClosingPortsDialog(*u.watcher);
+
+        QVERIFY(u.w->updateFirmware(path));
+        u.unit->platform.onSend = forward;
+
+        QVERIFY(intruded);
+        QVERIFY(actionsOff);
+        // Nothing between a page and its check, no second entry's reads.
+        QCOMPARE(words(since(u.unit->requests(), mark)), ztfRun(file));
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        QCOMPARE(refreshCount(), refreshes);
+        QVERIFY(!portsDialogSeen(*u.watcher));
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, successTitle);
+        QVERIFY(comDfu.isConnected());
+        QCOMPARE(ztOutPort.currentPortName(), QStringLiteral("YV Firmware Updater"));
+        QVERIFY(u.w->ui->actionMidi_configuration->isEnabled());
+        QVERIFY(u.w->ui->actionUpdate_All->isEnabled());
+    }
+
+    // Whatever ends a failed flash, the texts tell of its end and none of a
+    // run under way, also after closes refused during it.
+    void textsAfterAFailedFlash_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("unitLost");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("firmwareStatus");
+        QTest::newRow("an end never acknowledged")
+            << firmwareBytes(1) << false << "Flash Error Code: -202" << "DFU Connected";
+        QTest::newRow("a refused file")
+            << QByteArray(100, '\7') << false << "Flash Error Code: 99" << "DFU Connected";
+        QTest::newRow("the unit lost") << firmwareBytes(2) << true << "ZT4Q not connected"
+                                       << "Not connected";
+    }
+    void textsAfterAFailedFlash()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, unitLost);
+        QFETCH(QString, label);
+        QFETCH(QString, firmwareStatus);
+        UpdaterWindow u;
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            for (int end : {0, 1})
+                unit.bootloader().scriptEndFault(end, SimFault::wrongAnswer({0xC7, 1, 0, 300}));
+        }));
+        u.w->show();
+        u.unit->platform.addOutput(QStringLiteral("Synth Out"));
+        const QString path = writeFile(QStringLiteral("failing.ztf"), file);
+        int sends = 0;
+        int refusedCloses = 0;
+        bool running = true;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            // Each check and end message: a close, inside its wait.
+            if (s == 0xB2 || s == 0xC7) {
+                QTimer::singleShot(0, u.w.get(), [&] {
+                    if (running)
+                        refusedCloses += u.w->close() ? 0 : 1;
+                });
+            }
+            if (unitLost && ++sends == 3000) {
+                u.unit->platform.setSendFails(QStringLiteral("YV Firmware Updater"), true);
+                u.unit->platform.removeInput(QStringLiteral("YV Firmware Updater"));
+                u.unit->platform.removeOutput(QStringLiteral("YV Firmware Updater"));
+            }
+        };
+        u.watcher->clear();
+
+        QVERIFY(!u.w->updateFirmware(path));
+        running = false;
+        u.unit->platform.onSend = forward;
+
+        QCOMPARE(refusedCloses > 0, file.size() > 100);
+        QVERIFY(u.w->isVisible());
+        QCOMPARE(runningTexts(u.w.get()), QStringList());
+        QCOMPARE(u.w->ui->statusLabel->text(), label);
+        QCOMPARE(u.w->ui->firmwareStatusValue->text(), firmwareStatus);
+        QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
+        QVERIFY(u.w->close());
     }
 
     void retries_data()

@@ -6,8 +6,10 @@
 #include "mainwindow/applicationloop.h"
 #include "tests/support/fakemidiplatform.h"
 #include "tests/support/modalwatcher.h"
+#include "tests/tst_firmware_fixture.h"
 
 #include <QPointer>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <functional>
@@ -24,6 +26,7 @@ private slots:
     void sessionLanguage_data();
     void sessionLanguage();
     void restartAfterLanguageChange();
+    void restartAfterRefusedClose();
     void exitCodes_data();
     void exitCodes();
 
@@ -43,6 +46,8 @@ void TestMainWindowLoop::initTestCase()
 
 void TestMainWindowLoop::init()
 {
+    // A simulated unit below installs a platform of its own.
+    MidiPlatform::install(&platform);
     resetDeviceState();
     windows.clear();
 }
@@ -113,6 +118,72 @@ void TestMainWindowLoop::restartAfterLanguageChange()
     // The translation of a turn leaves with it.
     QCOMPARE(QCoreApplication::translate("QObject", "Timeout - Device is Busy"),
              QStringLiteral("Timeout - Device is Busy"));
+}
+
+// The restart asked for during a flash: the close that follows the answer
+// is refused, and the user's later close starts the new window.
+void TestMainWindowLoop::restartAfterRefusedClose()
+{
+    using namespace firmwarefixture;
+    UnitFixture unit(SimMode::Updater);
+    // A slow check keeps the flash in its wait.
+    unit.unit.bootloader().scriptCheckFault(0, 0, SimFault::delay(400));
+    QVariantMap session = returningUser();
+    session.insert("lang", "en");
+    writeSession(session);
+    const QByteArray file = firmwareBytes(2);
+    const QString path = writeFile(QStringLiteral("restart.ztf"), file);
+    ModalWatcher watcher;
+    bool asked = false;
+    unit.platform.onSend = [&, forward = unit.platform.onSend](const QString &output, quint8 s,
+                                                               quint8 d1, quint8 d2) {
+        forward(output, s, d1, d2);
+        if (s == 0xB2 && !asked) {
+            asked = true;
+            watcher.answer(QMessageBox::Yes);
+            QTimer::singleShot(0, windows.first(), [this] {
+                windows.first()->ui->actionFrench->trigger();
+            });
+        }
+    };
+    const QString refusal = QStringLiteral("Firmware update in progress: please wait until it ends");
+    bool flashed = false;
+    bool openAfterFlash = false;
+    QStringList notices;
+    QString noticeAfterFlash;
+    const int code = run([&](MainWindow *window, int number) {
+        if (number == 1)
+            connect(window->ui->statusBar, &QStatusBar::messageChanged, window,
+                    [&notices](const QString &text) { notices << text; });
+        // Once the window has entered the updater mode and its box is
+        // answered; the second window speaks French.
+        auto *ready = new QTimer(window);
+        connect(ready, &QTimer::timeout, window, [=, &flashed, &openAfterFlash, &noticeAfterFlash] {
+            if (!comDfu.isConnected() || QApplication::activeModalWidget()
+                || window->ui->statusLabel->text()
+                       != QCoreApplication::translate("MainWindow", "DFU connected"))
+                return;
+            ready->stop();
+            if (number == 1) {
+                flashed = window->updateFirmware(path);
+                openAfterFlash = window->isVisible();
+                noticeAfterFlash = window->ui->statusBar->currentMessage();
+            }
+            window->close();
+        });
+        ready->start(10);
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(asked);
+    QVERIFY(flashed);
+    // The close that followed the answer was refused during the flash.
+    QVERIFY(notices.contains(refusal));
+    QVERIFY(openAfterFlash);
+    QVERIFY(noticeAfterFlash != refusal);
+    QCOMPARE(unit.unit.bootloader().image(), pagesOf(file));
+    QCOMPARE(sessionValue("lang").toString(), QStringLiteral("fr"));
+    QCOMPARE(windows.size(), 2);
+    QVERIFY(!restartRequested);
 }
 
 void TestMainWindowLoop::exitCodes_data()

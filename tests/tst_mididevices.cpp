@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "mainwindow/mididevices.h"
+#include "tests/tst_calibration_fixture.h"
 #include "tests/support/fakemidiplatform.h"
 #include "tests/support/modalwatcher.h"
 #include "tests/support/unitfixture.h"
@@ -47,7 +48,6 @@ class TestMidiDevices : public QObject
     QWidget mainWindow;
 
 private slots:
-    void initTestCase() { MidiPlatform::install(&platform); }
     void cleanupTestCase()
     {
         UnitFixture::disconnectAll();
@@ -56,6 +56,8 @@ private slots:
 
     void init()
     {
+        // A window's bench below installs a platform of its own.
+        MidiPlatform::install(&platform);
         UnitFixture::disconnectAll();
         platform.clearPorts();
         for (const char *name : {"Keys", "Pads", "Loop"}) {
@@ -220,6 +222,55 @@ private slots:
         QCOMPARE(dialog.extOutName, QStringLiteral("Pads Out"));
         // Re-listing opened nothing.
         QCOMPARE(ztInPort.currentPortName(), QString());
+    }
+
+    // The dialog re-opens the unit's ports at once: it does not open while a
+    // read-out or a calibration run waits for the unit, and its action is
+    // off meanwhile.
+    void refusedDuringRuns_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("waitingOn");   // the message the run then waits on
+        QTest::newRow("a read-out") << "read-out" << "p90";
+        QTest::newRow("the angle learning") << "learn" << "B0 30 00";
+        QTest::newRow("the automatic calibration") << "auto" << "B0 30 7F";
+        QTest::newRow("the detection assistant") << "assistant" << "B0 30 7C";
+    }
+    void refusedDuringRuns()
+    {
+        QFETCH(QString, run);
+        QFETCH(QString, waitingOn);
+        auto b = readout::connectedBench();
+        QVERIFY(b);
+        MainWindow *w = b->window.get();
+        QVERIFY(w->ui->actionMidi_configuration->isEnabled());
+        bool tried = false;
+        bool actionOff = false;
+        calibration::onSent(
+            *b, [&](const QString &text) { return !tried && text == waitingOn; },
+            [&] {
+                tried = true;
+                actionOff = !w->ui->actionMidi_configuration->isEnabled();
+                w->ui->actionMidi_configuration->trigger();
+                w->on_actionMidi_configuration_triggered();
+                if (run != QLatin1String("read-out"))
+                    w->on_actionStopCal_triggered();
+            });
+
+        if (run == QLatin1String("read-out"))
+            QCOMPARE(b->read(false), 0);
+        else if (run == QLatin1String("learn"))
+            w->learnOneAngle(0);
+        else if (run == QLatin1String("auto"))
+            w->autoCalibration();
+        else
+            w->detectionAssistant();
+
+        QVERIFY(tried);
+        QVERIFY(actionOff);
+        for (const ModalWatcher::Seen &seen : b->watcher.seen())
+            QVERIFY(seen.className != QLatin1String("MidiDevices"));
+        QVERIFY(w->ui->actionMidi_configuration->isEnabled());
     }
 };
 

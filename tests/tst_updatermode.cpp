@@ -150,6 +150,57 @@ private slots:
         QCOMPARE(u.w->ui->uniqueIDValue->text(), id);
     }
 
+    // Inside the reads of an entry nothing looks for the unit again, enters
+    // the mode a second time or leaves it; the actions that would are off.
+    void noLookForTheUnitDuringEntry_data() { addIntrusionRows(); }
+    void noLookForTheUnitDuringEntry()
+    {
+        QFETCH(int, intrusion);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        QVERIFY(prepareIntrusions(u.w.get()));
+        bool intruded = false;
+        bool actionsOff = false;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            // The first read of the Unique ID.
+            if (s != 0xB7 || d2 != 72 || intruded)
+                return;
+            intruded = true;
+            QTimer::singleShot(0, u.w.get(), [&] {
+                actionsOff = !u.w->ui->actionMidi_configuration->isEnabled()
+                             && !u.w->ui->actionUpdate_All->isEnabled()
+                             && controlsDisabled(u.w.get());
+                intrude(u.w.get(), intrusion);
+            });
+        };
+        const qint64 mark = u.unit->platform.elapsedMs();
+        const int refreshes = refreshCount();
+        u.watcher->clear();
+        answerClosingPortsDialog(*u.watcher);
+
+        u.w->refreshAllPorts();
+        u.unit->platform.onSend = forward;
+
+        QVERIFY(intruded);
+        QVERIFY(actionsOff);
+        QList<int> expected = {125, 126};
+        for (int k = 72; k >= 50; k -= 2)
+            expected << k << k + 1;
+        QCOMPARE(readIndices(since(u.unit->requests(), mark)), expected);
+        QCOMPARE(u.transfer(mark).size(), 0);
+        QCOMPARE(refreshCount(), refreshes + 1);
+        QVERIFY(!portsDialogSeen(*u.watcher));
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, QStringLiteral("Device connected"));
+        QVERIFY(comDfu.isConnected());
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("DFU connected"));
+        QVERIFY(controlsEnabled(u.w.get()));
+        QVERIFY(u.w->ui->actionMidi_configuration->isEnabled());
+        QVERIFY(u.w->ui->actionUpdate_All->isEnabled());
+    }
+
     void notConnected()
     {
         UpdaterWindow u;
@@ -238,7 +289,8 @@ private slots:
         QVERIFY(u.w->isVisible());
         QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
         QCOMPARE(u.watcher->last().title, QStringLiteral("SUCCESS"));
-        // Once it has ended, the window closes.
+        // Once it has ended, nothing tells of it as running, and the window closes.
+        QCOMPARE(runningTexts(u.w.get()), QStringList());
         QVERIFY(u.w->close());
     }
 
@@ -306,6 +358,7 @@ private slots:
         QVERIFY(offDuringWarning);
         QVERIFY(!closed);
         QTest::qWait(100);
+        QCOMPARE(runningTexts(u.w.get()), QStringList());
         // No "Device connected" box; the controls back as entering left them.
         QCOMPARE(u.watcher->count(), 2);
         QVERIFY(!u.w->updateRequested);

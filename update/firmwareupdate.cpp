@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QSettings>
 
 #include <cstdio>
@@ -45,10 +44,11 @@ void rememberFolder(const QString &path)
 
 bool MainWindow::updateFirmware(const QString &path)
 {
-    // One run at a time; the automatic update's own file may pass.
-    if (flashRunning || (automaticUpdateRunning && path.isEmpty()))
+    // One run at a time, none among the entry's reads; the automatic
+    // update's own file may pass.
+    if (flashRunning || (updaterEntryRunning && path.isEmpty()))
         return false;
-    const QScopedValueRollback<bool> running(flashRunning, true);
+    const RunMark running(this, flashRunning);
     const UpdaterControls before = updaterControls();
     setUpdaterControls({false, false, false, false});
 
@@ -111,8 +111,14 @@ bool MainWindow::updateFirmware(const QString &path)
 
     const int result = current ? flashZtfFile(stream) : flashZt4qFile(stream);
     if (result != 0) {
-        showMessage(this, tr("Flash Error Code: ") + QString::number(result), 10701,
-                    QStringLiteral("xxx"), true);
+        // The progress texts go: the label tells the outcome, or the lost
+        // unit when the link failed during the run.
+        const QString failure = tr("Flash Error Code: ") + QString::number(result);
+        if (comDfu.isConnected())
+            setStatusLabelText(failure);
+        else
+            showNotConnectedTexts();
+        showMessage(this, failure, 10701, QStringLiteral("xxx"), true);
     } else {
         setStatusLabelText(tr("Firmware Upgrade complete"));
         QMessageBox::information(this, tr("SUCCESS"), tr("Memory correctly Flashed"));

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 
 namespace {
 const QString notAvailable = QStringLiteral("NA");
@@ -26,15 +25,17 @@ bool MainWindow::enterUpdaterMode()
 
     ui->flashProgButton->show();
     ui->actionLoad_now->setVisible(true);
-    // A requested update keeps the controls off until it has run, so that no
-    // click starts a second transfer among its reads.
-    const bool automatic = updateRequested && comDfu.isConnected();
-    setUpdaterControls({!automatic, !automatic, !automatic, !automatic});
-    if (!comDfu.isConnected()) {
+    // The controls stay off during the reads and a requested update, so that
+    // no click starts a transfer or leaves the mode among them.
+    const bool connected = comDfu.isConnected();
+    setUpdaterControls({!connected, !connected, !connected, !connected});
+    if (!connected) {
         QCoreApplication::processEvents();
         return false;
     }
-    const QScopedValueRollback<bool> running(automaticUpdateRunning, automatic);
+    const bool automatic = updateRequested;
+    const RunMark entry(this, updaterEntryRunning);
+    const RunMark running(this, automaticUpdateRunning, automatic);
 
     ui->firmwareStatusValue->setText(tr("DFU Connected"));
     setStatusLabelText(tr("DFU Connected"));
@@ -69,11 +70,9 @@ bool MainWindow::enterUpdaterMode()
                "obtain your firmware update (.zt4q file), please contact Yorvelan:\n\n")
                 + contactAddress());
     }
-    if (automatic) {
-        // A flash attempt hid the flash controls and set the others.
-        const bool flashOffered = !ui->flashProgButton->isHidden();
-        setUpdaterControls({flashOffered, flashOffered, true, true});
-    }
+    // A flash attempt of the automatic update hid the flash controls.
+    const bool flashOffered = !ui->flashProgButton->isHidden();
+    setUpdaterControls({flashOffered, flashOffered, true, true});
 
     QCoreApplication::processEvents();
     if (!updateRequested)
@@ -87,8 +86,9 @@ bool MainWindow::enterUpdaterMode()
 
 void MainWindow::exitUpdaterMode()
 {
-    // Leaving in the middle of a flash would leave the unit half written.
-    if (firmwareRunInProgress())
+    // Leaving in the middle of a flash would leave the unit half written,
+    // and leaving among the entry's reads would look for the unit inside them.
+    if (updaterExchangeRunning())
         return;
     comDfu.sendMessage(0xC4, 126, 0);
     ztOutPort.close();
@@ -138,6 +138,11 @@ QString MainWindow::readUniqueId()
 bool MainWindow::firmwareRunInProgress() const
 {
     return flashRunning || automaticUpdateRunning;
+}
+
+bool MainWindow::updaterExchangeRunning() const
+{
+    return firmwareRunInProgress() || updaterEntryRunning;
 }
 
 MainWindow::UpdaterControls MainWindow::updaterControls() const
