@@ -6,15 +6,14 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "editors/keyboard.h"
-#include "mainwindow/settingsgroup.h"
 #include "presets/mainconfigfile.h"
 #include "presets/mainconfigkeys.h"
+#include "presets/presetfile.h"
 #include "presets/presetvalue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -75,8 +74,8 @@ const Handler enableHandlers[MainWindow::portCount][3] = {
 class ConfigLoad
 {
 public:
-    ConfigLoad(MainWindow &window, QSettings &settings, const QString &group)
-        : w(window), settings(settings), group(group)
+    ConfigLoad(MainWindow &window, const QVariantMap &values, const QString &group)
+        : w(window), values(values), group(group)
     {
     }
 
@@ -90,8 +89,9 @@ public:
             return false;
         const KeyDescriptor &d = mainconfig::keyTable()[position];
         bool applied = false;
-        if (settings.childKeys().contains(d.key)) {
-            const QVariant value = settings.value(d.key);
+        const auto stored = values.constFind(d.key);
+        if (stored != values.cend()) {
+            const QVariant value = *stored;
             applied = apply(d, value);
             if (!applied)
                 logLine(QStringLiteral("Preset value ignored: ") + group + QLatin1Char(' ') + d.key
@@ -197,7 +197,7 @@ private:
     }
 
     MainWindow &w;
-    QSettings &settings;
+    const QVariantMap values;
     const QString group;
     QList<int> notes;
 };
@@ -207,8 +207,8 @@ void MainWindow::loadPresetMain(int n)
 {
     if (!comZt4q.isConnected())
         return;
-    QSettings settings(mainconfig::fileName, QSettings::IniFormat);
-    if (!mainconfig::slotExists(settings, n)) {
+    const std::shared_ptr<const PresetFile> file = mainconfig::read();
+    if (!mainconfig::slotExists(*file, n)) {
         showMessage(this,
                     tr("Cannot open CONFIG_") + QString::number(n)
                         + QStringLiteral("\nIn _zt4qConfigs.preset"),
@@ -216,9 +216,8 @@ void MainWindow::loadPresetMain(int n)
         ui->mainConfigComboBox->setCurrentIndex(0);
         return;
     }
-    const QString group = settingsGroup(settings, mainconfig::groupName(n));
-    settings.beginGroup(group);
-    ConfigLoad load(*this, settings, group);
+    const QString group = file->spelling(mainconfig::groupName(n));
+    ConfigLoad load(*this, file->keys(group), group);
 
     for (const UnitStep &step : unitSteps) {
         const Handler handler = step.handler;
@@ -253,7 +252,6 @@ void MainWindow::loadPresetMain(int n)
     // A unit lost in the last key's slot has been reported there as well.
     if (!load.key(beamCountPosition) || !comZt4q.isConnected())
         return;
-    settings.endGroup();
     ui->statusBar->showMessage(tr("===== Main Preset ") + QString::number(n)
                                    + tr(" loaded ====="),
                                5000);

@@ -1,10 +1,10 @@
 #include "presets/savenotesdialog.h"
 #include "ui_savenotesdialog.h"
 
+#include "presets/presetfile.h"
 #include "presets/slotfile.h"
 
 #include <QMessageBox>
-#include <QSettings>
 
 namespace {
 const SlotFile &presets = presetslots::notesPresets;
@@ -18,7 +18,7 @@ SaveNotesDialog::SaveNotesDialog(int index, QWidget *parent)
     ui->saveListComboBox->clear();
     // The first entry becomes current as it is added: preset 1's name fills
     // the field, and stays there when the preselected preset has none.
-    for (const QString &text : presets.entryTexts())
+    for (const QString &text : presets.entryTexts(*presets.read()))
         ui->saveListComboBox->addItem(text);
     ui->saveListComboBox->setCurrentIndex(index >= 1 ? index - 1 : 0);
     // Checked and unchecked again, so that the list and the name start disabled.
@@ -40,11 +40,11 @@ void SaveNotesDialog::on_custRadio_toggled(bool checked)
 
 void SaveNotesDialog::on_saveListComboBox_currentIndexChanged(int index)
 {
-    QSettings settings(presets.fileName, QSettings::IniFormat);
-    const bool exists = presets.exists(settings, index + 1);
+    const std::shared_ptr<const PresetFile> file = presets.read();
+    const bool exists = presets.exists(*file, index + 1);
     // A free preset keeps whatever the field holds.
     if (exists)
-        ui->nameLineEdit->setText(presets.name(settings, index + 1));
+        ui->nameLineEdit->setText(presets.name(*file, index + 1));
     destinationExists = exists;
 }
 
