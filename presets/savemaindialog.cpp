@@ -6,6 +6,10 @@
 
 #include <QMessageBox>
 
+namespace {
+constexpr int cannotReadCode = 702;
+}
+
 SaveMainDialog::SaveMainDialog(int index, QWidget *parent)
     : QDialog(parent), ui(new Ui_SaveMainDialog)
 {
@@ -37,6 +41,9 @@ void SaveMainDialog::on_saveListComboBox_currentIndexChanged(int index)
 void SaveMainDialog::on_savePushButton_clicked()
 {
     const int slot = ui->saveListComboBox->currentIndex() + 1;
+    // A file that cannot be written is reported before any question.
+    if (!mainconfig::read()->checkReadable(this, cannotReadCode))
+        return;
     if (destinationExists
         && QMessageBox::information(this, tr("Configuration already exists"),
                                     tr("Configuration ") + QString::number(slot)

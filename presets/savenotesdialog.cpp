@@ -8,6 +8,7 @@
 
 namespace {
 const SlotFile &presets = presetslots::notesPresets;
+constexpr int cannotReadCode = 1014;
 }
 
 SaveNotesDialog::SaveNotesDialog(int index, QWidget *parent)
@@ -51,6 +52,9 @@ void SaveNotesDialog::on_saveListComboBox_currentIndexChanged(int index)
 void SaveNotesDialog::on_savePushButton_clicked()
 {
     const int preset = ui->saveListComboBox->currentIndex() + 1;
+    // A file that cannot be written is reported before any question.
+    if (ui->custRadio->isChecked() && !presets.read()->checkReadable(this, cannotReadCode))
+        return;
     if (destinationExists && ui->custRadio->isChecked()
         && QMessageBox::information(this, tr("Preset already exists"),
                                     tr("Preset ") + QString::number(preset)
