@@ -25,6 +25,7 @@ using mainconfig::KeyDescriptor;
 using Handler = void (MainWindow::*)();
 
 constexpr int missingSlotCode = 701;
+constexpr int cannotReadCode = 702;
 constexpr int noteNotConfirmedCode = 1009;
 
 // Unit-wide keys in the order of the load, up to the angles, each with the
@@ -208,6 +209,10 @@ void MainWindow::loadPresetMain(int n)
     if (!comZt4q.isConnected())
         return;
     const std::shared_ptr<const PresetFile> file = mainconfig::read();
+    if (!file->checkReadable(this, cannotReadCode)) {
+        ui->mainConfigComboBox->setCurrentIndex(0);
+        return;
+    }
     if (!mainconfig::slotExists(*file, n)) {
         showMessage(this,
                     tr("Cannot open CONFIG_") + QString::number(n)

@@ -123,6 +123,10 @@ void MainWindow::loadNotesPreset(int nPort, int nPreset)
     if (!comZt4q.isConnected())
         return;
     const std::shared_ptr<const PresetFile> file = presets.read();
+    if (!file->checkReadable(this, cannotReadCode)) {
+        notesPresetCombos[nPort]->setCurrentIndex(0);
+        return;
+    }
     if (!presets.exists(*file, nPreset)) {
         showMessage(this,
                     tr("Cannot open PRST_") + QString::number(nPreset)
@@ -152,6 +156,8 @@ void MainWindow::loadNotesUser(int nPort, QString userName)
         return;
     const QString fileName = userName + QStringLiteral("_Notes.preset");
     const std::shared_ptr<const PresetFile> file = PresetFile::read(fileName);
+    if (!file->checkReadable(this, cannotReadCode))
+        return;
     const QVariantMap values = file->keys(QString());
     if (!values.contains(validKey)) {
         showMessage(this, tr("Cannot open ") + fileName, missingUserFileCode,

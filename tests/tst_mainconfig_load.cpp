@@ -66,6 +66,8 @@ private slots:
     void partialSlot();
     void keyboardListOfThePresentNotes();
     void missingSlot();
+    void damagedFile_data();
+    void damagedFile();
     void noUnit();
     void groupAndKeyCase();
     void badValues_data();
@@ -149,6 +151,35 @@ void TestMainConfigLoad::missingSlot()
     QCOMPARE(b->window->ui->mainConfigComboBox->currentIndex(), 0);
     QCOMPARE(b->sent().size(), 0);
     QCOMPARE(statusText(*b), QString());
+}
+
+void TestMainConfigLoad::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    for (const auto &[name, damaged] :
+         userfiles::damagedContents("[CONFIG_1]\nNameConfig=one\nMain_Fps=100\n\n"))
+        QTest::newRow(name.constData()) << damaged;
+}
+
+// A file that does not read as INI is said to be damaged, not missing the
+// slot; nothing reaches the unit.
+void TestMainConfigLoad::damagedFile()
+{
+    QFETCH(QByteArray, damaged);
+    userfiles::writeDamaged(presetFile, damaged);
+    auto b = loadedBench();
+    QVERIFY(b);
+    b->window->ui->mainConfigComboBox->setCurrentIndex(1);
+
+    QCOMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().text,
+             QStringLiteral("Cannot read _zt4qConfigs.preset\nThe file is left unchanged."
+                            "\n\nWarning code: 702"));
+    QCOMPARE(b->window->ui->mainConfigComboBox->currentIndex(), 0);
+    QCOMPARE(b->sent().size(), 0);
+    QCOMPARE(statusText(*b), QString());
+    QVERIFY(userfiles::unchanged(presetFile, damaged));
+    removeFile();
 }
 
 void TestMainConfigLoad::noUnit()
