@@ -56,6 +56,9 @@ const UnitStep unitSteps[] = {
 };
 constexpr int beamCountPosition = 1;
 
+// The device ports' numbers, for log lines.
+constexpr int portNumbers[MainWindow::portCount] = {1, 3, 4};
+
 // Port block offsets with a slot of their own per port.
 constexpr int maskOffset = 0;
 constexpr int keyCountOffset = 3;
@@ -105,6 +108,9 @@ public:
             QCoreApplication::processEvents();
         return true;
     }
+
+    // The slot's mask of the port was taken.
+    bool hasStoredMask(int port) const { return maskStored[port]; }
 
     // Hands the notes applied for the port's beams in use to its keyboard.
     void updateKeyboard(int port)
@@ -162,8 +168,10 @@ private:
         }
         case Encoding::Mask: {
             const auto v = integerIn(value, 0, 0xFFFF);
-            if (v)
+            if (v) {
                 w.beamEnableMasks[d.port] = *v;
+                maskStored[d.port] = true;
+            }
             return bool(v);
         }
         case Encoding::Checked: {
@@ -201,6 +209,7 @@ private:
     const QVariantMap values;
     const QString group;
     QList<int> notes;
+    bool maskStored[MainWindow::portCount] = {};
 };
 } // namespace
 
@@ -242,7 +251,16 @@ void MainWindow::loadPresetMain(int n)
             std::function<void()> after;
             bool always = false;
             if (offset == maskOffset) {
-                after = [this, p] { enableButtonClicked(p, -1); };
+                // Only a mask the slot holds or the unit reported whole goes
+                // out: an unknown one would switch the port's beams off.
+                after = [this, p, &load] {
+                    if (load.hasStoredMask(p) || beamEnableMaskKnown[p])
+                        enableButtonClicked(p, -1);
+                    else
+                        logLine(QStringLiteral("Beam masks of port ")
+                                + QString::number(portNumbers[p])
+                                + QStringLiteral(" not sent: they were never read from the unit"));
+                };
                 always = true;
             } else if (offset == keyCountOffset) {
                 const Handler handler = keyCountHandlers[p];
