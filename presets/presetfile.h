@@ -46,7 +46,6 @@ public:
     // later calls on unchanged bytes give the same object. For reading only.
     static std::shared_ptr<const PresetFile> read(const QString &fileName);
 
-    const QString &fileName() const { return name; }
     // The file was there when read (it may be unreadable).
     bool exists() const { return original.exists; }
     // NoError for a file that reads as INI text and for a missing file (a
