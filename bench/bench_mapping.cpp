@@ -5,6 +5,7 @@
 // and reading and writing the session's rows. With --write-session
 // <file> it only writes such a session into the file.
 #include "app/globals.h"
+#include "bench/benchtiming.h"
 #include "mainwindow/mainwindow.h"
 #include "mapping/mappingstore.h"
 #include "tests/support/fakemidiplatform.h"
@@ -18,34 +19,9 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace {
-QTextStream out(stdout);
-
-// Median of `runs` timings of `step`, in milliseconds; `prepare` is not timed.
-double median(int runs, const std::function<void()> &step,
-              const std::function<void()> &prepare = [] {})
-{
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void report(const char *what, double ms)
-{
-    out << QString::asprintf("%-46s %8.1f ms\n", what, ms);
-    out.flush();
-}
-
 void flushDeletions()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,7 +5,8 @@ Runs both alternately on a private Xvfb display and reports the median time
 from the start of the process to the map of its first top-level window (as
 seen by xev on the root window), and the ratio. The tool runs from a copy of
 the program folder with a session that holds all 666 mapping rows and no
-unit present.
+unit present, once with an empty main configuration file and once with one
+whose 128 slots hold every key.
 
     bench/startup.py [build folder] [runs]
 """
@@ -75,14 +76,24 @@ def main():
         subprocess.run([os.path.join(build, "bin", "bench_mapping"), "--write-session",
                         os.path.join(folder, ".ztsession")], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        tool, bare = [], []
+        # An empty main configuration file, or one with all 128 slots full.
+        configs = os.path.join(folder, "_zt4qConfigs.preset")
+        full = os.path.join(folder, "full.preset")
+        subprocess.run([os.path.join(build, "bin", "bench_presets"), "--write-configs", full],
+                       env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        tool, tool_full, bare = [], [], []
         for _ in range(runs):
+            open(configs, "w").close()
             tool.append(time_to_map([os.path.join(folder, "zt4qinterface")], folder, env))
+            shutil.copy(full, configs)
+            tool_full.append(time_to_map([os.path.join(folder, "zt4qinterface")], folder, env))
             bare.append(time_to_map([os.path.join(build, "bin", "bench_barewindow")], folder, env))
         tool_ms = statistics.median(tool) * 1000
+        full_ms = statistics.median(tool_full) * 1000
         bare_ms = statistics.median(bare) * 1000
-        print("runs %d: tool %.0f ms, bare window %.0f ms, ratio %.2f"
-              % (runs, tool_ms, bare_ms, tool_ms / bare_ms))
+        print("runs %d: tool %.0f ms, with a full configuration file %.0f ms (+%.0f ms), "
+              "bare window %.0f ms, ratio %.2f"
+              % (runs, tool_ms, full_ms, full_ms - tool_ms, bare_ms, tool_ms / bare_ms))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
         xvfb.kill()

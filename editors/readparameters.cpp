@@ -84,6 +84,8 @@ int MainWindow::readDeviceParameters(bool showInfo)
         keyboard = nullptr;
     }
     setTrackedWidgetState(0, false, false);
+    // A mask counts as known only once this read-out has had it reported.
+    std::fill(std::begin(beamEnableMaskKnown), std::end(beamEnableMaskKnown), false);
 
     // Identity: serial number and firmware version, read twice.
     bool failed = false;

@@ -5,7 +5,9 @@
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
+#include "app/messages.h"
 #include "app/utils.h"
+#include "presets/presetfile.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -148,9 +150,12 @@ void MainWindow::on_actionFrench_triggered()
 // or at once through a new window when the user agrees to restart.
 void MainWindow::chooseLanguage(const QString &language)
 {
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("lang"), language);
-    settings.sync();
+    // A session the settings class cannot parse is not written at all.
+    PresetFile file(sessionFileName);
+    if (file.status() == QSettings::NoError)
+        file.settings().setValue(QStringLiteral("lang"), language);
+    if (!file.save())
+        logLine(QStringLiteral("Session file not written: ") + sessionFileName);
     const auto answer = QMessageBox::question(
         this, tr("Restart to apply changes"),
         tr("The program needs to restart to apply changes.\n\nDo you want to restart now?"),

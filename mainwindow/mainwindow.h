@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QTimer>
+#include <QVariantMap>
 
 #include "update/signatureverifier.h"
 
@@ -25,7 +26,6 @@ class QGridLayout;
 class QLabel;
 class QProgressDialog;
 class QPushButton;
-class QSettings;
 class QSpinBox;
 class Ui_MainWindow;
 
@@ -525,10 +525,11 @@ private:
     // The port's first key (combo index = note) and number of keys as set.
     QPair<int, int> keyboardRange(int port) const;
 
-    // Notes presets (presets/): writes the notes that `settings` holds at its
-    // current group into the port, checking each; false, before the next
-    // beam, once the unit is lost. `source` names the group in log lines.
-    bool loadBeamNotes(int nPort, QSettings &settings, const QString &source, int failCode);
+    // Notes presets (presets/): writes the notes among `values` (the keys of
+    // a group with their stored values) into the port, checking each; false,
+    // before the next beam, once the unit is lost. `source` names the group
+    // in log lines.
+    bool loadBeamNotes(int nPort, const QVariantMap &values, const QString &source, int failCode);
 
 private:
     void handleExtIn(const ExtInMessage &message);

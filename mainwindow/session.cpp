@@ -180,7 +180,13 @@ void MainWindow::restoreSession()
 
 void MainWindow::saveSession()
 {
-    QSettings settings(sessionFileName, QSettings::IniFormat);
+    PresetFile file(sessionFileName);
+    // A file the settings class cannot parse would lose its unparsed lines.
+    if (file.status() != QSettings::NoError) {
+        logLine(QStringLiteral("Session file not written: ") + sessionFileName);
+        return;
+    }
+    QSettings &settings = file.settings();
     KeyboardSettingWidgets keyboard[3];
     keyboardSettingWidgets(ui, keyboard);
 
@@ -209,7 +215,6 @@ void MainWindow::saveSession()
         settings.setValue(QLatin1String(lastMidiModeKeys[i]), lastMidiModes[i]);
     settings.endGroup();
 
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (!file.save())
         logLine(QStringLiteral("Session file not written: ") + sessionFileName);
 }

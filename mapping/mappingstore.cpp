@@ -1,10 +1,9 @@
 #include "mapping/mappingstore.h"
 #include "mapping/mappingtable.h"
+#include "presets/presetfile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSettings>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -56,19 +55,12 @@ int storedNumber(const QVariant &value)
 
 bool readMappingRows(const QString &fileName, StoredMapping *stored)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    PresetFile file(fileName);
+    if (!file.exists() || file.status() != QSettings::NoError)
         return false;
-    // The settings class parses a file once per process and reports a format
-    // error only to the first object that reads it; a private copy of the
-    // bytes gets a parse, and a status, of its own.
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
-        return false;
-    file.close();
 
     StoredMapping read;
-    QSettings settings(copy.fileName(), QSettings::IniFormat);
+    QSettings &settings = file.settings();
     const GroupNames topLevel(settings);
     QHash<QString, GroupNames> nested;
     const QList<MappingRowDefinition> &definitions = mappingRowDefinitions();
@@ -103,9 +95,6 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored)
         if (definitions[r].valueRow)
             read.values[r][2] = -1;
     }
-    // Sections are parsed as they are first read: the status is final only now.
-    if (settings.status() != QSettings::NoError)
-        return false;
     *stored = read;
     return true;
 }
@@ -113,7 +102,11 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored)
 bool writeMappingRows(const QString &fileName,
                       const int (&values)[MainWindow::mappingRowCount][3])
 {
-    QSettings settings(fileName, QSettings::IniFormat);
+    PresetFile file(fileName);
+    // A file the settings class cannot parse would lose its unparsed lines.
+    if (file.status() != QSettings::NoError)
+        return false;
+    QSettings &settings = file.settings();
     const QList<MappingRowDefinition> &definitions = mappingRowDefinitions();
     for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
         settings.beginGroup(definitions[r].key());
@@ -121,6 +114,5 @@ bool writeMappingRows(const QString &fileName,
             settings.setValue(valueKeys[c], values[r][c]);
         settings.endGroup();
     }
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return file.save();
 }

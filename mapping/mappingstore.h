@@ -16,9 +16,11 @@ struct StoredMapping {
     int values[MainWindow::mappingRowCount][3] = {};
 };
 
-// False when the file cannot be opened or is not readable as INI; `stored`
-// is then untouched.
+// False when the file is missing, cannot be read, is not readable as INI or
+// is beyond the size bound of user files (PresetFile); `stored` is then
+// untouched.
 bool readMappingRows(const QString &fileName, StoredMapping *stored);
-// Writes every row; false when the file could not be written.
+// Writes every row through a private copy (PresetFile); false when the file
+// could not be written or is not readable as INI, and left as it was.
 bool writeMappingRows(const QString &fileName,
                       const int (&values)[MainWindow::mappingRowCount][3]);

@@ -3,7 +3,6 @@
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "mainwindow/settingsgroup.h"
 #include "presets/mainconfigfile.h"
 #include "presets/mainconfigkeys.h"
 #include "presets/presetfile.h"
@@ -62,38 +61,37 @@ void MainWindow::updatePresetsMain()
     QComboBox *list = ui->mainConfigComboBox;
     const int previous = list->currentIndex();
     QScopedValueRollback<bool> guard(updatingUi, true);
+    const std::shared_ptr<const PresetFile> file = mainconfig::read();
     list->clear();
     list->addItem(tr("[Select Main Config]"));
-    list->addItems(mainconfig::slotEntryTexts());
-    const QSettings settings(mainconfig::fileName, QSettings::IniFormat);
-    list->setCurrentIndex(previous > 0 && mainconfig::slotExists(settings, previous) ? previous : 0);
+    list->addItems(mainconfig::slotEntryTexts(*file));
+    list->setCurrentIndex(previous > 0 && mainconfig::slotExists(*file, previous) ? previous : 0);
     QCoreApplication::processEvents();
 }
 
 void MainWindow::savePresetMain(int indPre, QString nameConfig, bool incDet, bool incHeight,
                                 bool incAngles, bool incNotes, bool incVarsX)
 {
+    PresetFile file(mainconfig::fileName);
     // A file the settings class cannot parse would lose its unparsed lines.
-    if (!PresetFile::checkReadable(this, mainconfig::fileName, cannotReadCode))
+    if (!file.checkReadable(this, cannotReadCode))
         return;
-    {
-        QSettings settings(mainconfig::fileName, QSettings::IniFormat);
-        // The group as the file spells it, so that no second one is made.
-        settings.beginGroup(settingsGroup(settings, mainconfig::groupName(indPre)));
-        settings.remove(QString());
-        settings.setValue(mainconfig::labelKey, nameConfig);
-        // By mainconfig::Include: detection, height, X effects, angles, notes.
-        const bool included[] = {incDet, incHeight, incVarsX, incAngles, incNotes};
-        // Ports 3 and 4 only when the unit has that many port pairs.
-        const int lastPort = qMax(0, ui->nbPortsCombo->currentIndex());
-        for (const KeyDescriptor &d : mainconfig::keyTable()) {
-            if (included[int(d.include)] && d.port <= lastPort)
-                settings.setValue(d.key, savedValue(*this, d));
-        }
-        settings.endGroup();
-        if (!PresetFile::commit(this, settings, mainconfig::fileName, cannotWriteCode))
-            return;
+    QSettings &settings = file.settings();
+    // The group as the file spells it, so that no second one is made.
+    settings.beginGroup(file.spelling(mainconfig::groupName(indPre)));
+    settings.remove(QString());
+    settings.setValue(mainconfig::labelKey, nameConfig);
+    // By mainconfig::Include: detection, height, X effects, angles, notes.
+    const bool included[] = {incDet, incHeight, incVarsX, incAngles, incNotes};
+    // Ports 3 and 4 only when the unit has that many port pairs.
+    const int lastPort = qMax(0, ui->nbPortsCombo->currentIndex());
+    for (const KeyDescriptor &d : mainconfig::keyTable()) {
+        if (included[int(d.include)] && d.port <= lastPort)
+            settings.setValue(d.key, savedValue(*this, d));
     }
+    settings.endGroup();
+    if (!file.commit(this, cannotWriteCode))
+        return;
     ui->statusBar->showMessage(tr("===== Main Preset ") + QString::number(indPre)
                                    + tr(" saved ====="),
                                5000);

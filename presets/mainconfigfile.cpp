@@ -1,29 +1,33 @@
 #include "presets/mainconfigfile.h"
 
+#include "presets/presetfile.h"
 #include "presets/slotfile.h"
 
-#include <QSettings>
-
 namespace mainconfig {
+
+std::shared_ptr<const PresetFile> read()
+{
+    return presetslots::mainConfigs.read();
+}
 
 QString groupName(int slot)
 {
     return presetslots::mainConfigs.groupName(slot);
 }
 
-bool slotExists(const QSettings &settings, int slot)
+bool slotExists(const PresetFile &file, int slot)
 {
-    return presetslots::mainConfigs.exists(settings, slot);
+    return presetslots::mainConfigs.exists(file, slot);
 }
 
-QString slotLabel(QSettings &settings, int slot)
+QString slotLabel(const PresetFile &file, int slot)
 {
-    return presetslots::mainConfigs.name(settings, slot);
+    return presetslots::mainConfigs.name(file, slot);
 }
 
-QStringList slotEntryTexts()
+QStringList slotEntryTexts(const PresetFile &file)
 {
-    return presetslots::mainConfigs.entryTexts();
+    return presetslots::mainConfigs.entryTexts(file);
 }
 
 } // namespace mainconfig

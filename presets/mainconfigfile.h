@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
+#include <memory>
+
+class PresetFile;
 
 // The file of the main configurations: slot n (1 to 128) is the group
 // "CONFIG_" + n, found without regard to case, labelled by its "NameConfig".
@@ -13,12 +15,14 @@ constexpr int slotCount = 128;
 inline const QString fileName = QStringLiteral("_zt4qConfigs.preset");
 inline const QString labelKey = QStringLiteral("NameConfig");
 
+// The file as it is now, parsed once per change of its bytes.
+std::shared_ptr<const PresetFile> read();
 QString groupName(int slot);
-bool slotExists(const QSettings &settings, int slot);
+bool slotExists(const PresetFile &file, int slot);
 // The slot's label; empty when the slot has none.
-QString slotLabel(QSettings &settings, int slot);
+QString slotLabel(const PresetFile &file, int slot);
 // What the lists show for slots 1 to 128: "[MAIN CONF n] - label" for a used
 // slot (with or without a label), "[MAIN CONF n]" for an empty one.
-QStringList slotEntryTexts();
+QStringList slotEntryTexts(const PresetFile &file);
 
 } // namespace mainconfig

@@ -6,15 +6,14 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "editors/keyboard.h"
-#include "mainwindow/settingsgroup.h"
 #include "presets/mainconfigfile.h"
 #include "presets/mainconfigkeys.h"
+#include "presets/presetfile.h"
 #include "presets/presetvalue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -26,6 +25,7 @@ using mainconfig::KeyDescriptor;
 using Handler = void (MainWindow::*)();
 
 constexpr int missingSlotCode = 701;
+constexpr int cannotReadCode = 702;
 constexpr int noteNotConfirmedCode = 1009;
 
 // Unit-wide keys in the order of the load, up to the angles, each with the
@@ -56,6 +56,9 @@ const UnitStep unitSteps[] = {
 };
 constexpr int beamCountPosition = 1;
 
+// The device ports' numbers, for log lines.
+constexpr int portNumbers[MainWindow::portCount] = {1, 3, 4};
+
 // Port block offsets with a slot of their own per port.
 constexpr int maskOffset = 0;
 constexpr int keyCountOffset = 3;
@@ -75,8 +78,8 @@ const Handler enableHandlers[MainWindow::portCount][3] = {
 class ConfigLoad
 {
 public:
-    ConfigLoad(MainWindow &window, QSettings &settings, const QString &group)
-        : w(window), settings(settings), group(group)
+    ConfigLoad(MainWindow &window, const QVariantMap &values, const QString &group)
+        : w(window), values(values), group(group)
     {
     }
 
@@ -90,8 +93,9 @@ public:
             return false;
         const KeyDescriptor &d = mainconfig::keyTable()[position];
         bool applied = false;
-        if (settings.childKeys().contains(d.key)) {
-            const QVariant value = settings.value(d.key);
+        const auto stored = values.constFind(d.key);
+        if (stored != values.cend()) {
+            const QVariant value = *stored;
             applied = apply(d, value);
             if (!applied)
                 logLine(QStringLiteral("Preset value ignored: ") + group + QLatin1Char(' ') + d.key
@@ -104,6 +108,9 @@ public:
             QCoreApplication::processEvents();
         return true;
     }
+
+    // The slot's mask of the port was taken.
+    bool hasStoredMask(int port) const { return maskStored[port]; }
 
     // Hands the notes applied for the port's beams in use to its keyboard.
     void updateKeyboard(int port)
@@ -161,8 +168,10 @@ private:
         }
         case Encoding::Mask: {
             const auto v = integerIn(value, 0, 0xFFFF);
-            if (v)
+            if (v) {
                 w.beamEnableMasks[d.port] = *v;
+                maskStored[d.port] = true;
+            }
             return bool(v);
         }
         case Encoding::Checked: {
@@ -197,9 +206,10 @@ private:
     }
 
     MainWindow &w;
-    QSettings &settings;
+    const QVariantMap values;
     const QString group;
     QList<int> notes;
+    bool maskStored[MainWindow::portCount] = {};
 };
 } // namespace
 
@@ -207,8 +217,12 @@ void MainWindow::loadPresetMain(int n)
 {
     if (!comZt4q.isConnected())
         return;
-    QSettings settings(mainconfig::fileName, QSettings::IniFormat);
-    if (!mainconfig::slotExists(settings, n)) {
+    const std::shared_ptr<const PresetFile> file = mainconfig::read();
+    if (!file->checkReadable(this, cannotReadCode)) {
+        ui->mainConfigComboBox->setCurrentIndex(0);
+        return;
+    }
+    if (!mainconfig::slotExists(*file, n)) {
         showMessage(this,
                     tr("Cannot open CONFIG_") + QString::number(n)
                         + QStringLiteral("\nIn _zt4qConfigs.preset"),
@@ -216,9 +230,8 @@ void MainWindow::loadPresetMain(int n)
         ui->mainConfigComboBox->setCurrentIndex(0);
         return;
     }
-    const QString group = settingsGroup(settings, mainconfig::groupName(n));
-    settings.beginGroup(group);
-    ConfigLoad load(*this, settings, group);
+    const QString group = file->spelling(mainconfig::groupName(n));
+    ConfigLoad load(*this, file->keys(group), group);
 
     for (const UnitStep &step : unitSteps) {
         const Handler handler = step.handler;
@@ -238,7 +251,16 @@ void MainWindow::loadPresetMain(int n)
             std::function<void()> after;
             bool always = false;
             if (offset == maskOffset) {
-                after = [this, p] { enableButtonClicked(p, -1); };
+                // Only a mask the slot holds or the unit reported whole goes
+                // out: an unknown one would switch the port's beams off.
+                after = [this, p, &load] {
+                    if (load.hasStoredMask(p) || beamEnableMaskKnown[p])
+                        enableButtonClicked(p, -1);
+                    else
+                        logLine(QStringLiteral("Beam masks of port ")
+                                + QString::number(portNumbers[p])
+                                + QStringLiteral(" not sent: they were never read from the unit"));
+                };
                 always = true;
             } else if (offset == keyCountOffset) {
                 const Handler handler = keyCountHandlers[p];
@@ -253,7 +275,6 @@ void MainWindow::loadPresetMain(int n)
     // A unit lost in the last key's slot has been reported there as well.
     if (!load.key(beamCountPosition) || !comZt4q.isConnected())
         return;
-    settings.endGroup();
     ui->statusBar->showMessage(tr("===== Main Preset ") + QString::number(n)
                                    + tr(" loaded ====="),
                                5000);

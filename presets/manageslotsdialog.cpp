@@ -31,7 +31,7 @@ void ManageSlotsDialog::refillLists()
     const int b = listB->currentIndex();
     listA->clear();
     listB->clear();
-    for (const QString &entry : kind.file.entryTexts()) {
+    for (const QString &entry : kind.file.entryTexts(*kind.file.read())) {
         listA->addItem(entry);
         listB->addItem(entry);
     }
@@ -51,16 +51,6 @@ bool ManageSlotsDialog::confirm(const QString &title, const QString &message)
            != QMessageBox::Cancel;
 }
 
-bool ManageSlotsDialog::fileReadable()
-{
-    return PresetFile::checkReadable(this, kind.file.fileName, kind.cannotReadCode);
-}
-
-bool ManageSlotsDialog::commit(QSettings &settings)
-{
-    return PresetFile::commit(this, settings, kind.file.fileName, kind.cannotWriteCode);
-}
-
 void ManageSlotsDialog::on_closePushButton_clicked()
 {
     emit updateNow();
@@ -70,25 +60,25 @@ void ManageSlotsDialog::on_closePushButton_clicked()
 void ManageSlotsDialog::on_confAComboBox_currentIndexChanged(int index)
 {
     // Entry -1 (an empty list) stands for slot 0, which never exists.
-    QSettings settings(kind.file.fileName, QSettings::IniFormat);
+    const std::shared_ptr<const PresetFile> file = kind.file.read();
     const int slot = index + 1;
-    if (kind.file.exists(settings, slot) && kind.file.hasName(settings, slot))
-        renameEdit->setText(kind.file.name(settings, slot));
+    if (kind.file.exists(*file, slot) && kind.file.hasName(*file, slot))
+        renameEdit->setText(kind.file.name(*file, slot));
 }
 
 bool ManageSlotsDialog::operate(const char *missingTitle, const char *missingText,
-                                const std::function<bool(QSettings &, int, int)> &change)
+                                const std::function<bool(PresetFile &, int, int)> &change)
 {
-    if (!fileReadable())
+    PresetFile file(kind.file.fileName);
+    if (!file.checkReadable(this, kind.cannotReadCode))
         return false;
     const int a = listA->currentIndex() + 1;
     const int b = listB->currentIndex() + 1;
-    QSettings settings(kind.file.fileName, QSettings::IniFormat);
-    if (!kind.file.exists(settings, a)) {
+    if (!kind.file.exists(file, a)) {
         QMessageBox::warning(this, text(missingTitle), text(missingText));
         return false;
     }
-    if (!change(settings, a, b) || !commit(settings))
+    if (!change(file, a, b) || !file.commit(this, kind.cannotWriteCode))
         return false;
     refillLists();
     return true;
@@ -96,8 +86,9 @@ bool ManageSlotsDialog::operate(const char *missingTitle, const char *missingTex
 
 void ManageSlotsDialog::on_renamePushButton_clicked()
 {
-    operate(kind.renameMissingTitle, kind.renameMissingText, [this](QSettings &settings, int a, int) {
-        settings.beginGroup(kind.file.storedGroup(settings, a));
+    operate(kind.renameMissingTitle, kind.renameMissingText, [this](PresetFile &file, int a, int) {
+        QSettings &settings = file.settings();
+        settings.beginGroup(kind.file.storedGroup(file, a));
         settings.setValue(kind.file.nameKey, renameEdit->text());
         settings.endGroup();
         return true;
@@ -108,14 +99,15 @@ void ManageSlotsDialog::on_renamePushButton_clicked()
 // copied onto itself stays as it is.
 void ManageSlotsDialog::on_copyPushButton_clicked()
 {
-    operate(kind.copyMissingTitle, kind.copyMissingText, [this](QSettings &settings, int a, int b) {
-        const SlotFile &file = kind.file;
-        const GroupContent content = readGroup(settings, file.storedGroup(settings, a));
-        if (file.exists(settings, b)
+    operate(kind.copyMissingTitle, kind.copyMissingText, [this](PresetFile &file, int a, int b) {
+        const SlotFile &slotFile = kind.file;
+        QSettings &settings = file.settings();
+        const GroupContent content = readGroup(settings, slotFile.storedGroup(file, a));
+        if (slotFile.exists(file, b)
             && !confirm(text(kind.copyTitle) + QString::number(a),
-                        file.groupName(b) + text(kind.overwriteText)))
+                        slotFile.groupName(b) + text(kind.overwriteText)))
             return false;
-        replaceGroup(settings, file.storedGroup(settings, b), content);
+        replaceGroup(settings, slotFile.storedGroup(file, b), content);
         return true;
     });
 }
@@ -124,14 +116,15 @@ void ManageSlotsDialog::on_copyPushButton_clicked()
 // the other had.
 void ManageSlotsDialog::on_swapPushButton_clicked()
 {
-    operate(kind.copyMissingTitle, kind.copyMissingText, [this](QSettings &settings, int a, int b) {
-        const SlotFile &file = kind.file;
-        if (!file.exists(settings, b)) {
+    operate(kind.copyMissingTitle, kind.copyMissingText, [this](PresetFile &file, int a, int b) {
+        const SlotFile &slotFile = kind.file;
+        if (!slotFile.exists(file, b)) {
             QMessageBox::warning(this, text(kind.swapMissingTitle), text(kind.swapMissingText));
             return false;
         }
-        const QString groupA = file.storedGroup(settings, a);
-        const QString groupB = file.storedGroup(settings, b);
+        QSettings &settings = file.settings();
+        const QString groupA = slotFile.storedGroup(file, a);
+        const QString groupB = slotFile.storedGroup(file, b);
         const GroupContent contentA = readGroup(settings, groupA);
         const GroupContent contentB = readGroup(settings, groupB);
         replaceGroup(settings, groupA, contentB);
@@ -144,12 +137,12 @@ void ManageSlotsDialog::on_deletePushButton_clicked()
 {
     int removed = 0;
     const bool done = operate(kind.removeMissingTitle, kind.removeMissingText,
-                              [this, &removed](QSettings &settings, int a, int) {
+                              [this, &removed](PresetFile &file, int a, int) {
                                   const QString number = QString::number(a);
                                   if (!confirm(text(kind.removeTitle) + number,
                                                text(kind.removeText) + number + QLatin1Char('?')))
                                       return false;
-                                  settings.remove(kind.file.storedGroup(settings, a));
+                                  file.settings().remove(kind.file.storedGroup(file, a));
                                   removed = a;
                                   return true;
                               });

@@ -68,15 +68,12 @@ private:
     QString text(const char *source) const;
     // True unless the answer is Cancel.
     bool confirm(const QString &title, const QString &message);
-    // True when the file may be written: it parses as it is on disk.
-    bool fileReadable();
-    bool commit(QSettings &settings);
     // One change of the file: when the file may be written and slot A
-    // exists (else the warning given), `change` works on a settings object
-    // of the file with slots A and B; when it returns true the file is
-    // written and the lists refilled. True when all that was done.
+    // exists (else the warning given), `change` works on a private copy of
+    // the file with slots A and B; when it returns true the copy takes the
+    // file's place and the lists are refilled. True when all that was done.
     bool operate(const char *missingTitle, const char *missingText,
-                 const std::function<bool(QSettings &settings, int a, int b)> &change);
+                 const std::function<bool(PresetFile &file, int a, int b)> &change);
 
     const Kind &kind;
     QComboBox *listA = nullptr;

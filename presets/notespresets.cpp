@@ -68,7 +68,7 @@ bool saveNotes(MainWindow *window, int nPort, const QString &fileName, int slot,
     if (!comZt4q.isConnected())
         return false;
     // A file the settings class cannot parse would lose its unparsed lines.
-    if (!PresetFile::checkReadable(window, fileName, cannotReadCode))
+    if (!PresetFile::read(fileName)->checkReadable(window, cannotReadCode))
         return false;
     const auto notes = readPortNotes(nPort);
     if (!notes) {
@@ -76,31 +76,37 @@ bool saveNotes(MainWindow *window, int nPort, const QString &fileName, int slot,
                     unreadNoteCode, QStringLiteral("xxx"), true);
         return false;
     }
-    QSettings settings(fileName, QSettings::IniFormat);
+    // Read again after the unit's waits, so that the write starts from the
+    // file as it is now.
+    PresetFile file(fileName);
+    if (!file.checkReadable(window, cannotReadCode))
+        return false;
+    QSettings &settings = file.settings();
     settings.setValue(validKey, true);
     // The group as the file spells it, so that no second one is made.
     if (slot > 0)
-        settings.beginGroup(presets.storedGroup(settings, slot));
+        settings.beginGroup(presets.storedGroup(file, slot));
     if (!name.isEmpty())
         settings.setValue(nameKey, name);
     for (int i = 0; i < MainWindow::beamCount; ++i)
         settings.setValue(noteKey(i), (*notes)[i]);
     if (slot > 0)
         settings.endGroup();
-    return PresetFile::commit(window, settings, fileName, cannotWriteCode);
+    return file.commit(window, cannotWriteCode);
 }
 } // namespace
 
 void MainWindow::updateNotesPresetList()
 {
+    const std::shared_ptr<const PresetFile> file = presets.read();
+    const QStringList entries = presets.entryTexts(*file);
     for (QComboBox *combo : notesPresetCombos) {
         const int previous = combo->currentIndex();
         QScopedValueRollback<bool> guard(updatingUi, true);
         combo->clear();
         combo->addItem(tr("[Select Preset]"));
-        combo->addItems(presets.entryTexts());
-        const QSettings settings(presets.fileName, QSettings::IniFormat);
-        combo->setCurrentIndex(previous > 0 && presets.exists(settings, previous) ? previous : 0);
+        combo->addItems(entries);
+        combo->setCurrentIndex(previous > 0 && presets.exists(*file, previous) ? previous : 0);
         QCoreApplication::processEvents();
     }
 }
@@ -116,8 +122,12 @@ void MainWindow::loadNotesPreset(int nPort, int nPreset)
 {
     if (!comZt4q.isConnected())
         return;
-    QSettings settings(presets.fileName, QSettings::IniFormat);
-    if (!presets.exists(settings, nPreset)) {
+    const std::shared_ptr<const PresetFile> file = presets.read();
+    if (!file->checkReadable(this, cannotReadCode)) {
+        notesPresetCombos[nPort]->setCurrentIndex(0);
+        return;
+    }
+    if (!presets.exists(*file, nPreset)) {
         showMessage(this,
                     tr("Cannot open PRST_") + QString::number(nPreset)
                         + QStringLiteral("\nIn _zt4qNotes.preset"),
@@ -125,9 +135,8 @@ void MainWindow::loadNotesPreset(int nPort, int nPreset)
         notesPresetCombos[nPort]->setCurrentIndex(0);
         return;
     }
-    const QString group = presets.storedGroup(settings, nPreset);
-    settings.beginGroup(group);
-    if (!loadBeamNotes(nPort, settings, group, presetNoteFailCode))
+    const QString group = presets.storedGroup(*file, nPreset);
+    if (!loadBeamNotes(nPort, file->keys(group), group, presetNoteFailCode))
         return;
     ui->statusBar->showMessage(tr("===== Notes Preset ") + QString::number(nPreset)
                                    + tr(" loaded ====="),
@@ -146,29 +155,32 @@ void MainWindow::loadNotesUser(int nPort, QString userName)
     if (!comZt4q.isConnected())
         return;
     const QString fileName = userName + QStringLiteral("_Notes.preset");
-    QSettings settings(fileName, QSettings::IniFormat);
-    if (!settings.childKeys().contains(validKey)) {
+    const std::shared_ptr<const PresetFile> file = PresetFile::read(fileName);
+    if (!file->checkReadable(this, cannotReadCode))
+        return;
+    const QVariantMap values = file->keys(QString());
+    if (!values.contains(validKey)) {
         showMessage(this, tr("Cannot open ") + fileName, missingUserFileCode,
                     QStringLiteral("xxx"), true);
         return;
     }
-    if (!loadBeamNotes(nPort, settings, fileName, userNoteFailCode))
+    if (!loadBeamNotes(nPort, values, fileName, userNoteFailCode))
         return;
     ui->statusBar->showMessage(tr("===== ") + userName + tr(" loaded ====="), 5000);
 }
 
-bool MainWindow::loadBeamNotes(int nPort, QSettings &settings, const QString &source,
+bool MainWindow::loadBeamNotes(int nPort, const QVariantMap &values, const QString &source,
                                int failCode)
 {
-    const QStringList keys = settings.childKeys();
     QList<int> notesInUse;
     for (int i = 0; i < beamCount; ++i) {
         if (!comZt4q.isConnected())
             return false;
         const QString key = noteKey(i);
-        if (!keys.contains(key))
+        const auto stored = values.constFind(key);
+        if (stored == values.cend())
             continue;
-        const QVariant value = settings.value(key);
+        const QVariant value = *stored;
         const auto note = presetvalue::integerIn(value, 0, 127);
         if (!note) {
             logLine(QStringLiteral("Preset value ignored: ") + source + QLatin1Char(' ') + key

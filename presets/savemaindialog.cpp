@@ -2,9 +2,13 @@
 #include "ui_savemaindialog.h"
 
 #include "presets/mainconfigfile.h"
+#include "presets/presetfile.h"
 
 #include <QMessageBox>
-#include <QSettings>
+
+namespace {
+constexpr int cannotReadCode = 702;
+}
 
 SaveMainDialog::SaveMainDialog(int index, QWidget *parent)
     : QDialog(parent), ui(new Ui_SaveMainDialog)
@@ -14,7 +18,7 @@ SaveMainDialog::SaveMainDialog(int index, QWidget *parent)
     ui->saveListComboBox->clear();
     // The first entry becomes current as it is added: slot 1's label fills
     // the field, and stays there when the preselected slot has none.
-    for (const QString &text : mainconfig::slotEntryTexts())
+    for (const QString &text : mainconfig::slotEntryTexts(*mainconfig::read()))
         ui->saveListComboBox->addItem(text);
     ui->saveListComboBox->setCurrentIndex(index >= 1 ? index - 1 : 0);
 }
@@ -26,17 +30,20 @@ SaveMainDialog::~SaveMainDialog()
 
 void SaveMainDialog::on_saveListComboBox_currentIndexChanged(int index)
 {
-    QSettings settings(mainconfig::fileName, QSettings::IniFormat);
-    const bool exists = mainconfig::slotExists(settings, index + 1);
+    const std::shared_ptr<const PresetFile> file = mainconfig::read();
+    const bool exists = mainconfig::slotExists(*file, index + 1);
     // An empty slot keeps whatever the field holds.
     if (exists)
-        ui->nameLineEdit->setText(mainconfig::slotLabel(settings, index + 1));
+        ui->nameLineEdit->setText(mainconfig::slotLabel(*file, index + 1));
     destinationExists = exists;
 }
 
 void SaveMainDialog::on_savePushButton_clicked()
 {
     const int slot = ui->saveListComboBox->currentIndex() + 1;
+    // A file that cannot be written is reported before any question.
+    if (!mainconfig::read()->checkReadable(this, cannotReadCode))
+        return;
     if (destinationExists
         && QMessageBox::information(this, tr("Configuration already exists"),
                                     tr("Configuration ") + QString::number(slot)

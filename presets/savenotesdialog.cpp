@@ -1,13 +1,14 @@
 #include "presets/savenotesdialog.h"
 #include "ui_savenotesdialog.h"
 
+#include "presets/presetfile.h"
 #include "presets/slotfile.h"
 
 #include <QMessageBox>
-#include <QSettings>
 
 namespace {
 const SlotFile &presets = presetslots::notesPresets;
+constexpr int cannotReadCode = 1014;
 }
 
 SaveNotesDialog::SaveNotesDialog(int index, QWidget *parent)
@@ -18,7 +19,7 @@ SaveNotesDialog::SaveNotesDialog(int index, QWidget *parent)
     ui->saveListComboBox->clear();
     // The first entry becomes current as it is added: preset 1's name fills
     // the field, and stays there when the preselected preset has none.
-    for (const QString &text : presets.entryTexts())
+    for (const QString &text : presets.entryTexts(*presets.read()))
         ui->saveListComboBox->addItem(text);
     ui->saveListComboBox->setCurrentIndex(index >= 1 ? index - 1 : 0);
     // Checked and unchecked again, so that the list and the name start disabled.
@@ -40,17 +41,20 @@ void SaveNotesDialog::on_custRadio_toggled(bool checked)
 
 void SaveNotesDialog::on_saveListComboBox_currentIndexChanged(int index)
 {
-    QSettings settings(presets.fileName, QSettings::IniFormat);
-    const bool exists = presets.exists(settings, index + 1);
+    const std::shared_ptr<const PresetFile> file = presets.read();
+    const bool exists = presets.exists(*file, index + 1);
     // A free preset keeps whatever the field holds.
     if (exists)
-        ui->nameLineEdit->setText(presets.name(settings, index + 1));
+        ui->nameLineEdit->setText(presets.name(*file, index + 1));
     destinationExists = exists;
 }
 
 void SaveNotesDialog::on_savePushButton_clicked()
 {
     const int preset = ui->saveListComboBox->currentIndex() + 1;
+    // A file that cannot be written is reported before any question.
+    if (ui->custRadio->isChecked() && !presets.read()->checkReadable(this, cannotReadCode))
+        return;
     if (destinationExists && ui->custRadio->isChecked()
         && QMessageBox::information(this, tr("Preset already exists"),
                                     tr("Preset ") + QString::number(preset)

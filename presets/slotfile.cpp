@@ -1,49 +1,47 @@
 #include "presets/slotfile.h"
 
-#include "mainwindow/settingsgroup.h"
+#include "presets/presetfile.h"
 #include "presets/presetvalue.h"
 
 #include <QSettings>
+
+std::shared_ptr<const PresetFile> SlotFile::read() const
+{
+    return PresetFile::read(fileName);
+}
 
 QString SlotFile::groupName(int slot) const
 {
     return groupPrefix + QString::number(slot);
 }
 
-QString SlotFile::storedGroup(const QSettings &settings, int slot) const
+QString SlotFile::storedGroup(const PresetFile &file, int slot) const
 {
-    return settingsGroup(settings, groupName(slot));
+    return file.spelling(groupName(slot));
 }
 
-bool SlotFile::exists(const QSettings &settings, int slot) const
+bool SlotFile::exists(const PresetFile &file, int slot) const
 {
-    return hasSettingsGroup(settings, groupName(slot));
+    return file.hasGroup(groupName(slot));
 }
 
-bool SlotFile::hasName(QSettings &settings, int slot) const
+bool SlotFile::hasName(const PresetFile &file, int slot) const
 {
-    settings.beginGroup(storedGroup(settings, slot));
-    const bool found = settings.childKeys().contains(nameKey);
-    settings.endGroup();
-    return found;
+    return file.keys(storedGroup(file, slot)).contains(nameKey);
 }
 
-QString SlotFile::name(QSettings &settings, int slot) const
+QString SlotFile::name(const PresetFile &file, int slot) const
 {
-    settings.beginGroup(storedGroup(settings, slot));
-    const QString text = presetvalue::label(settings.value(nameKey));
-    settings.endGroup();
-    return text;
+    return presetvalue::label(file.value(storedGroup(file, slot) + QLatin1Char('/') + nameKey));
 }
 
-QStringList SlotFile::entryTexts() const
+QStringList SlotFile::entryTexts(const PresetFile &file) const
 {
-    QSettings settings(fileName, QSettings::IniFormat);
     QStringList texts;
     for (int n = 1; n <= slotCount; ++n) {
         QString text = entryPrefix + QString::number(n) + QLatin1Char(']');
-        if (exists(settings, n))
-            text += QStringLiteral(" - ") + name(settings, n);
+        if (exists(file, n))
+            text += QStringLiteral(" - ") + name(file, n);
         texts << text;
     }
     return texts;

@@ -4,6 +4,7 @@
 // as bytes or through the settings class, beside a window (readout::Bench).
 
 #include "tests/tst_readout_fixture.h"
+#include "tests/tst_userfiles_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,26 +17,17 @@ inline const QString presetFile = QStringLiteral("_zt4qConfigs.preset");
 
 inline void removeFile()
 {
-    QFileInfo info(presetFile);
-    if (info.isDir())
-        QDir(presetFile).removeRecursively();
-    else
-        QFile::remove(presetFile);
-    QFile::remove(presetFile + QStringLiteral(".lock"));
+    userfiles::removeFile(presetFile);
 }
 
 inline void writeBytes(const QByteArray &bytes)
 {
-    removeFile();
-    QFile file(presetFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    userfiles::writeBytes(presetFile, bytes);
 }
 
 inline QByteArray bytes()
 {
-    QFile file(presetFile);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return userfiles::bytes(presetFile);
 }
 
 // The group's keys with their values as the file spells them.

@@ -27,11 +27,13 @@ std::unique_ptr<Bench> loadedBench(const QMap<int, int> &unit = twoPorts)
 }
 
 // What the load writes whatever the slot holds: the filter width (the unit's
-// own) and each port's stored beam mask, sixteen times.
+// own) and the beam mask of each port whose mask was read, sixteen times.
 QList<Message> alwaysWrites(const Bench &b, int accuracy)
 {
     QList<Message> writes{{0xB0, 22, accuracy}};
     for (int p = 0; p < 3; ++p) {
+        if (!b.window->beamEnableMaskKnown[p])
+            continue;
         const int mask = b.window->beamEnableMasks[p];
         for (int k = 0; k < 16; ++k) {
             for (int part = 0; part < 3; ++part)
@@ -66,6 +68,10 @@ private slots:
     void partialSlot();
     void keyboardListOfThePresentNotes();
     void missingSlot();
+    void damagedFile_data();
+    void damagedFile();
+    void masksUnknown_data();
+    void masksUnknown();
     void noUnit();
     void groupAndKeyCase();
     void badValues_data();
@@ -87,8 +93,8 @@ void TestMainConfigLoad::nameConfigOnly()
     b->window->loadPresetMain(1);
 
     QCOMPARE(messagesOf(b->writes()), alwaysWrites(*b, 25));
-    // The filter width and each mask are read back; nothing else changed.
-    QCOMPARE(b->reads(), (QList<int>{7, 65, 66, 67, 68, 69, 70, 71, 72, 73}));
+    // The filter width and Port 1's mask are read back; nothing else changed.
+    QCOMPARE(b->reads(), (QList<int>{7, 65, 66, 67}));
     QCOMPARE(b->watcher.count(), 0);
     QCOMPARE(statusText(*b), QStringLiteral("===== Main Preset 1 loaded ====="));
 }
@@ -107,10 +113,12 @@ void TestMainConfigLoad::partialSlot()
     QList<Message> expected{{0xB0, 20, 50}, {0xB0, 22, 25}, {0xB6, 64, 12}};
     const QList<Message> always = alwaysWrites(*b, 25).mid(1);
     expected << always.mid(0, 48) << Message{0xB4, 49, 70} << Message{0xB4, 54, 71};
-    // Ports 3 and 4 whatever the port count shown.
-    expected << always.mid(48, 48) << Message{0xB7, 65, port3Enable | 0x0C}
+    // Ports 3 and 4 whatever the port count shown; their masks, which this
+    // unit of two port pairs never reported, are not sent.
+    QCOMPARE(always.size(), 48);
+    expected << Message{0xB7, 65, port3Enable | 0x0C}
              << Message{0xB4, 66, 72};
-    expected << always.mid(96, 48) << Message{0xB4, 80, 73};
+    expected << Message{0xB4, 80, 73};
     // The beam count last.
     expected << Message{0xB1, 32, 8};
     QCOMPARE(messagesOf(b->writes()), expected);
@@ -150,6 +158,87 @@ void TestMainConfigLoad::missingSlot()
     QCOMPARE(b->window->ui->mainConfigComboBox->currentIndex(), 0);
     QCOMPARE(b->sent().size(), 0);
     QCOMPARE(statusText(*b), QString());
+}
+
+void TestMainConfigLoad::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    for (const auto &[name, damaged] :
+         userfiles::damagedContents("[CONFIG_1]\nNameConfig=one\nMain_Fps=100\n\n"))
+        QTest::newRow(name.constData()) << damaged;
+}
+
+// A file that does not read as INI is said to be damaged, not missing the
+// slot; nothing reaches the unit.
+void TestMainConfigLoad::damagedFile()
+{
+    QFETCH(QByteArray, damaged);
+    userfiles::writeDamaged(presetFile, damaged);
+    auto b = loadedBench();
+    QVERIFY(b);
+    b->window->ui->mainConfigComboBox->setCurrentIndex(1);
+
+    QCOMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().text,
+             QStringLiteral("Cannot read _zt4qConfigs.preset\nThe file is left unchanged."
+                            "\n\nWarning code: 702"));
+    QCOMPARE(b->window->ui->mainConfigComboBox->currentIndex(), 0);
+    QCOMPARE(b->sent().size(), 0);
+    QCOMPARE(statusText(*b), QString());
+    QVERIFY(userfiles::unchanged(presetFile, damaged));
+    removeFile();
+}
+
+void TestMainConfigLoad::masksUnknown_data()
+{
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QList<int>>("maskWrites");   // the controllers written, in order
+    QList<int> port1;
+    for (int k = 0; k < 16; ++k)
+        port1 << 0 << 1 << 2;
+    QTest::newRow("slot without masks") << "CONFIG_1" << QList<int>{};
+    QTest::newRow("slot with the mask of port 1") << "CONFIG_2" << port1;
+    QTest::newRow("notes preset") << "PRST_1" << QList<int>{};
+}
+
+// After a read-out that failed in the masks, a load writes no mask that was
+// never read from the unit: only one the slot holds.
+void TestMainConfigLoad::masksUnknown()
+{
+    QFETCH(QString, load);
+    QFETCH(QList<int>, maskWrites);
+    writeBytes("[CONFIG_1]\nNameConfig=no masks\nMidi_Note0=70\n\n"
+               "[CONFIG_2]\nNameConfig=port 1\nMidi_BeamEnabled=5\n");
+    userfiles::writeBytes("_zt4qNotes.preset", "[PRST_1]\nNote0=70\n");
+    Bench b(notes::session());
+    b.setParameters(fourPorts);
+    QVERIFY(b.connect());
+    // Port 1's mask: its read in the check pass answers, the three tries in
+    // the fill pass do not.
+    b.rules << Bench::Rule{65, 2, 3, SimFault::silence()};
+    QCOMPARE(b.read(false), 1);
+    b.clearSent();
+    b.watcher.clear();
+    const qsizetype logStart = logText().size();
+    if (load.startsWith("PRST"))
+        b.window->loadNotesPreset(0, 1);
+    else
+        b.window->loadPresetMain(load.back().digitValue());
+
+    QList<int> written;
+    for (const Message &m : messagesOf(b.writes())) {
+        if (m[0] == 0xB4 && m[1] < 48)
+            written << m[1];
+    }
+    QCOMPARE(written, maskWrites);
+    if (load == "CONFIG_2")
+        QVERIFY(messagesOf(b.writes()).contains(Message{0xB4, 0, 5}));
+    const QString log = logText().mid(logStart);
+    for (int port : {1, 3, 4}) {
+        const QString line = QStringLiteral("Beam masks of port %1 not sent").arg(port);
+        QCOMPARE(log.count(line), load == "PRST_1" || (port == 1 && load == "CONFIG_2") ? 0 : 1);
+    }
+    userfiles::removeFile("_zt4qNotes.preset");
 }
 
 void TestMainConfigLoad::noUnit()
@@ -257,7 +346,7 @@ void TestMainConfigLoad::clampedValues()
     QVERIFY(b);
     b->window->loadPresetMain(3);
     QCOMPARE(messagesOf(b->writes()).mid(0, writes.size()), writes);
-    QCOMPARE(b->writes().size(), writes.size() + 3 * 48);
+    QCOMPARE(b->writes().size(), writes.size() + alwaysWrites(*b, 25).size() - 1);
     QVERIFY(notes::dataBytesValid(b->sent()));
 }
 

@@ -3,6 +3,9 @@
 
 #include "tests/tst_mainconfig_fixture.h"
 
+#include "presets/presetfile.h"
+#include "tests/support/filechecks.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -152,6 +155,8 @@ private slots:
     void unreadableFile_data();
     void unreadableFile();
     void unwritableFile();
+    void refusedThenSaved();
+    void oversizedFile();
 };
 
 void TestMainConfigSave::includeGroups_data()
@@ -431,6 +436,73 @@ void TestMainConfigSave::unwritableFile()
     QVERIFY(QFileInfo(presetFile).isSymLink());
     QVERIFY(!QFile::exists(presetFile + ".lock"));
     QFile::remove(presetFile);
+}
+
+QStringList itemTexts(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+// A save the file refuses leaves no trace: not in the file, not in the list,
+// and not in the next save that succeeds.
+void TestMainConfigSave::refusedThenSaved()
+{
+    writeBytes("[CONFIG_1]\nNameConfig=one\nMain_Fps=90\n\n[CONFIG_5]\nNameConfig=five\n");
+    const QByteArray digest = sha256Of(presetFile);
+    Bench b;
+    QComboBox *list = b.window->ui->mainConfigComboBox;
+    const QStringList shown = itemTexts(list);
+    {
+        const UnwritableFile guard(presetFile);
+        if (!guard.holds())
+            QSKIP("no way to make a file unwritable here");
+        b.window->ui->statusBar->clearMessage();
+        saveAll(b, 5, "refused over five");
+        saveAll(b, 2, "refused new");
+        QCOMPARE(b.watcher.count(), 2);
+        for (const auto &seen : b.watcher.seen())
+            QVERIFY(seen.text.endsWith("The change is not saved.\n\nWarning code: 703"));
+        QCOMPARE(sha256Of(presetFile), digest);
+        QCOMPARE(itemTexts(list), shown);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(b.window->ui->statusBar->currentMessage(), QString());
+    }
+    b.watcher.clear();
+    b.window->savePresetMain(3, "three", true, false, false, false, false);
+
+    QCOMPARE(b.watcher.count(), 0);
+    QCOMPARE(groups(), (QStringList{"CONFIG_1", "CONFIG_3", "CONFIG_5"}));
+    QCOMPARE(group("CONFIG_1"), (QMap<QString, QString>{{"NameConfig", "one"}, {"Main_Fps", "90"}}));
+    QCOMPARE(group("CONFIG_5"), (QMap<QString, QString>{{"NameConfig", "five"}}));
+    QCOMPARE(group("CONFIG_3").keys(), sorted(detectionKeys + QStringList{"NameConfig"}));
+    QCOMPARE(list->itemText(2), QStringLiteral("[MAIN CONF 2]"));
+    QCOMPARE(list->itemText(3), QStringLiteral("[MAIN CONF 3] - three"));
+    QCOMPARE(list->itemText(5), QStringLiteral("[MAIN CONF 5] - five"));
+}
+
+// Beyond the size bound a file is damaged without being parsed: the list
+// shows none of its slots, and nothing is written.
+void TestMainConfigSave::oversizedFile()
+{
+    QByteArray text = "[CONFIG_1]\nNameConfig=one\n";
+    for (int k = 0; text.size() <= PresetFile::sizeBound; ++k)
+        text += "[Filler" + QByteArray::number(k) + "]\nk=" + QByteArray(1000, 'x') + '\n';
+    writeBytes(text);
+    const QByteArray digest = sha256Of(presetFile);
+    Bench b;
+    QComboBox *list = b.window->ui->mainConfigComboBox;
+    QCOMPARE(list->itemText(1), QStringLiteral("[MAIN CONF 1]"));
+    saveAll(b, 1);
+
+    QCOMPARE(b.watcher.count(), 1);
+    QCOMPARE(b.watcher.last().text,
+             QStringLiteral("Cannot read _zt4qConfigs.preset\nThe file is left unchanged."
+                            "\n\nWarning code: 702"));
+    QCOMPARE(sha256Of(presetFile), digest);
+    QCOMPARE(list->itemText(1), QStringLiteral("[MAIN CONF 1]"));
 }
 
 QTEST_MAIN(TestMainConfigSave)

@@ -7,6 +7,7 @@
 
 #include "presets/managemaindialog.h"
 #include "presets/managenotesdialog.h"
+#include "tests/support/filechecks.h"
 #include "ui_managemaindialog.h"
 #include "ui_managenotesdialog.h"
 
@@ -14,11 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTranslator>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using namespace presetfiles;
 using readout::Bench;
@@ -202,50 +198,6 @@ QStringList itemTexts(QComboBox *combo)
     return texts;
 }
 
-// A file that reads as it is and cannot be written, also by root (whom
-// the mode does not stop): immutable while the guard lives.
-class Unwritable
-{
-public:
-    explicit Unwritable(const QString &name) : name(name)
-    {
-        QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (geteuid() == 0)
-            immutable = setImmutable(true);
-    }
-    ~Unwritable()
-    {
-        if (immutable)
-            setImmutable(false);
-        QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                        | QFile::ReadOther);
-    }
-    bool holds() const
-    {
-        QFile file(name);
-        return !file.open(QIODevice::ReadWrite);
-    }
-
-private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return ok;
-    }
-
-    QString name;
-    bool immutable = false;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Manager)
@@ -272,10 +224,9 @@ private slots:
     void forms();
     void contexts_data();
     void contexts();
-    // Last: the settings class keeps the changes of a write that failed,
-    // in memory, for later objects on the same file.
     void unwritableFile_data();
     void unwritableFile();
+    void loadAfterARefusedRemove();
 };
 
 void TestManageDialogs::operations_data()
@@ -437,35 +388,81 @@ void TestManageDialogs::unwritableFile_data()
     }
 }
 
+// A refused write leaves nothing behind: neither in the file nor in what
+// the dialog shows and tests, nor in the next write that succeeds.
 void TestManageDialogs::unwritableFile()
 {
     QFETCH(Manager, manager);
     QFETCH(QString, op);
     QFETCH(QStringList, answers);
     const QString file = names[manager].file;
-    const QByteArray before = spelled(manager, "[%G1]\n%N=one\nk=1\n\n[%G2]\n%N=two\n").toUtf8();
-    writeBytes(file, before);
-    const Unwritable guard(file);
-    if (!guard.holds())
-        QSKIP("no way to make a file unwritable here");
+    const QString before =
+        spelled(manager, "[%G1]\n%N=one\nk=1\n\n[%G2]\n%N=two\n\n[%G6]\n%N=six\n");
+    writeBytes(file, before.toUtf8());
+    const QByteArray digest = sha256Of(file);
+    const QStringList content = presetfiles::content(file);
     ModalWatcher watcher;
     auto dialog = makeDialog(manager, 1);
     dialog->show();
     listB(dialog.get())->setCurrentIndex(1);
     renameField(dialog.get())->setText("renamed");
     const QStringList shown = itemTexts(listA(dialog.get()));
-    QList<Box> seen;
-    answerBoxes(watcher, seen, answers);
-    button(dialog.get(), op)->click();
+    const QString refused = "Cannot write " + file + "\nThe change is not saved."
+                            + "\n\nWarning code: " + QString::number(names[manager].cannotWrite);
+    {
+        const UnwritableFile guard(file);
+        if (!guard.holds())
+            QSKIP("no way to make a file unwritable here");
+        // Twice: slot A is still there for the second attempt.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            watcher.clear();
+            QList<Box> seen;
+            answerBoxes(watcher, seen, answers);
+            button(dialog.get(), op)->click();
+            QCOMPARE(watcher.count(), answers.size() + 1);
+            QCOMPARE(watcher.last().text, refused);
+            QCOMPARE(sha256Of(file), digest);
+            // No refill, and no notice of a removal.
+            QCOMPARE(itemTexts(listA(dialog.get())), shown);
+            QCOMPARE(itemTexts(listB(dialog.get())), shown);
+        }
+    }
+    // Writable again: a rename of slot 6 writes that rename alone.
+    watcher.clear();
+    listA(dialog.get())->setCurrentIndex(5);
+    renameField(dialog.get())->setText("six renamed");
+    button(dialog.get(), "rename")->click();
+    QCOMPARE(watcher.count(), 0);
+    QStringList expected = content;
+    expected.replaceInStrings(spelled(manager, "%N=six"), spelled(manager, "%N=six renamed"));
+    QCOMPARE(presetfiles::content(file), expected);
+    QCOMPARE(itemTexts(listA(dialog.get())), entries(manager));
+    QCOMPARE(listA(dialog.get())->itemText(0), names[manager].entry + "1] - one");
+}
 
-    QCOMPARE(watcher.count(), answers.size() + 1);
-    QCOMPARE(watcher.last().text, "Cannot write " + file + "\nThe change is not saved."
-                                      + "\n\nWarning code: "
-                                      + QString::number(names[manager].cannotWrite));
-    QCOMPARE(bytes(file), before);
-    // No refill, and no notice of a removal.
-    QCOMPARE(itemTexts(listA(dialog.get())), shown);
-    QVERIFY(!watcher.last().text.contains("removed"));
+// A remove that was refused leaves the slot to the main window's load.
+void TestManageDialogs::loadAfterARefusedRemove()
+{
+    writeBytes(mainFile, "[CONFIG_5]\nNameConfig=five\nMidi_Note0=70\n");
+    auto connected = notes::connectedBench();
+    QVERIFY(connected);
+    Bench &b = *connected;
+    const UnwritableFile guard(mainFile);
+    if (!guard.holds())
+        QSKIP("no way to make a file unwritable here");
+    auto dialog = makeDialog(Main, 5);
+    dialog->show();
+    QList<Box> seen;
+    answerBoxes(b.watcher, seen, {"Ok", "Ok"});
+    button(dialog.get(), "remove")->click();
+    QCOMPARE(b.watcher.count(), 2);
+    QVERIFY(b.watcher.last().text.endsWith("Warning code: 703"));
+    b.watcher.clear();
+
+    b.window->ui->mainConfigComboBox->setCurrentIndex(5);
+    QCOMPARE(b.watcher.count(), 0);
+    QCOMPARE(statusText(b), QStringLiteral("===== Main Preset 5 loaded ====="));
+    QVERIFY(readout::messagesOf(b.writes()).contains(readout::Message{0xB4, 48, 70}));
 }
 
 void TestManageDialogs::opening_data()

@@ -9,7 +9,9 @@
 #include "mapping/mappingstore.h"
 #include "mapping/mappingtable.h"
 #include "mapping/mapspinbox.h"
+#include "presets/presetfile.h"
 #include "tests/support/fakemidiplatform.h"
+#include "tests/support/filechecks.h"
 #include "tests/support/modalwatcher.h"
 
 #include <QDate>
@@ -82,6 +84,8 @@ private slots:
     void unreadableFile();
     void damagedSession();
     void unwritableFile();
+    void refusedWrites();
+    void oversizedFile();
     void fileDialogs();
     void savedNameSuffix_data();
     void savedNameSuffix();
@@ -355,6 +359,58 @@ void TestMappingStorage::unwritableFile()
                                        + QStringLiteral("\n\nWarning code: 601"));
     QCOMPARE(readFile("plain"), QByteArray("not a folder"));
     QCOMPARE(allValues(), before);
+}
+
+// Writes the files refuse leave them as they were, and leave nothing that
+// a later write or read of the same file would take: a mapping file, and
+// the session when the window closes.
+void TestMappingStorage::refusedWrites()
+{
+    learn(0, {0x90, 1, 2});
+    saveFile("kept.ztmap");
+    const QByteArray mappingDigest = sha256Of("kept.ztmap");
+    const QByteArray sessionDigest = sha256Of(sessionFile);
+    learn(0, {0x91, 3, 4});
+    const QList<Values> learned = allValues();
+    {
+        const UnwritableFile mappingGuard("kept.ztmap");
+        const UnwritableFile sessionGuard(sessionFile);
+        if (!mappingGuard.holds() || !sessionGuard.holds())
+            QSKIP("no way to make a file unwritable here");
+        watcher->clear();
+        saveFile("kept.ztmap");
+        QCOMPARE(watcher->count(), 2);
+        QVERIFY(watcher->last().text.startsWith("Cannot write the mapping file\n"));
+        QVERIFY(watcher->last().text.endsWith("Warning code: 601"));
+        QCOMPARE(sha256Of("kept.ztmap"), mappingDigest);
+        QCOMPARE(allValues(), learned);
+        w->close();
+        QCOMPARE(sha256Of(sessionFile), sessionDigest);
+        const QByteArray log = readFile(logFileName());
+        QVERIFY(log.contains("Mapping not written to the session file: .ztsession"));
+        QVERIFY(log.contains("Session file not written: .ztsession"));
+    }
+    // The next window reads the session as it is on disk.
+    newWindow();
+    QCOMPARE(values(0), Values({0, 0, 0}));
+    loadFile("kept.ztmap");
+    QCOMPARE(values(0), Values({0x90, 1, 2}));
+    learn(1, {0x92, 5, 6});
+    w->close();
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 0x90);
+    QCOMPARE(sessionValue("Pause ZT4Q/Channel").toInt(), 0x92);
+}
+
+// Beyond the size bound of user files a mapping file is not read at all.
+void TestMappingStorage::oversizedFile()
+{
+    QByteArray text = "[Start%20ZT4Q]\nChannel=144\n[Filler]\nv=";
+    text += QByteArray(PresetFile::sizeBound, 'x') + '\n';
+    writeFile("big.ztmap", text);
+    loadFile("big.ztmap");
+    QCOMPARE(watcher->count(), 2);
+    QVERIFY(watcher->last().text.endsWith("Warning code: 602"));
+    QCOMPARE(values(0), Values({0, 0, 0}));
 }
 
 void TestMappingStorage::fileDialogs()

@@ -50,6 +50,8 @@ private slots:
     void missingPreset();
     void userFileRefused_data();
     void userFileRefused();
+    void damagedFile_data();
+    void damagedFile();
     void keyboardOfTheBeamsInUse();
     void noteNotConfirmed_data();
     void noteNotConfirmed();
@@ -175,6 +177,44 @@ void TestNotesPresetsLoad::userFileRefused()
              QStringLiteral("Cannot open _User1_Notes.preset\n\nWarning code: 1012"));
     QCOMPARE(b->sent().size(), 0);
     QCOMPARE(statusText(*b), QString());
+}
+
+void TestNotesPresetsLoad::damagedFile_data()
+{
+    QTest::addColumn<bool>("user");
+    QTest::addColumn<QByteArray>("damaged");
+    const QByteArray good = "[General]\nValid=true\nNote0=60\n\n[PRST_1]\nNote0=61\n";
+    for (bool user : {false, true}) {
+        for (const auto &[name, damaged] : damagedContents(good))
+            QTest::addRow("%s, %s", user ? "user file" : "preset", name.constData())
+                << user << damaged;
+    }
+}
+
+// A file that does not read as INI is said to be damaged, not missing its
+// preset; nothing reaches the unit.
+void TestNotesPresetsLoad::damagedFile()
+{
+    QFETCH(bool, user);
+    QFETCH(QByteArray, damaged);
+    const QString file = user ? userFile(1) : notesFile;
+    writeDamaged(file, damaged);
+    auto b = loadedBench();
+    QVERIFY(b);
+    QComboBox *combo = b->window->notesPresetCombos[1];
+    if (user)
+        b->window->userNotesButtons[1][0]->click();
+    else
+        combo->setCurrentIndex(1);
+
+    QCOMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().text, "Cannot read " + file
+                                         + "\nThe file is left unchanged.\n\nWarning code: 1014");
+    QCOMPARE(combo->currentIndex(), 0);
+    QCOMPARE(b->sent().size(), 0);
+    QCOMPARE(statusText(*b), QString());
+    QVERIFY(unchanged(file, damaged));
+    removeFile(file);
 }
 
 void TestNotesPresetsLoad::keyboardOfTheBeamsInUse()

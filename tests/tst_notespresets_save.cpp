@@ -5,6 +5,7 @@
 #include "tests/tst_notespresets_fixture.h"
 
 #include "presets/savenotesdialog.h"
+#include "tests/support/filechecks.h"
 #include "ui_savenotesdialog.h"
 
 #include <QLineEdit>
@@ -80,6 +81,8 @@ private slots:
     void damagedFile();
     void unwritableFile_data();
     void unwritableFile();
+    void refusedThenSaved_data();
+    void refusedThenSaved();
     void noUnit();
     void throughTheDialog_data();
     void throughTheDialog();
@@ -249,6 +252,56 @@ void TestNotesPresetsSave::unwritableFile()
     // No refresh: the lists show what they showed.
     QCOMPARE(b->window->notesPresetCombos[1]->itemText(5), QStringLiteral("[PRST 5]"));
     QFile::remove(fileOf(user));
+}
+
+void TestNotesPresetsSave::refusedThenSaved_data()
+{
+    QTest::addColumn<bool>("user");
+    QTest::newRow("preset") << false;
+    QTest::newRow("user file") << true;
+}
+
+// A save the file refuses leaves no trace: not in the file, not in the
+// lists, and not in the next save of the file that succeeds.
+void TestNotesPresetsSave::refusedThenSaved()
+{
+    QFETCH(bool, user);
+    const QString file = fileOf(user);
+    writeBytes(file, user ? "[General]\nValid=true\nNote0=1\n"
+                          : "[PRST_1]\nNamePreset=one\nNote0=1\n\n[PRST_5]\nNamePreset=old\nNote0=5\n");
+    const QByteArray digest = sha256Of(file);
+    auto b = savingBench();
+    QVERIFY(b);
+    QStringList shown;
+    for (int i = 0; i < 129; ++i)
+        shown << b->window->notesPresetCombos[1]->itemText(i);
+    {
+        const UnwritableFile guard(file);
+        if (!guard.holds())
+            QSKIP("no way to make a file unwritable here");
+        save(*b, user);
+        QCOMPARE(notes::shownCodes(b->watcher), QList<int>{1015});
+        QCOMPARE(sha256Of(file), digest);
+        for (int i = 0; i < 129; ++i)
+            QCOMPARE(b->window->notesPresetCombos[1]->itemText(i), shown[i]);
+    }
+    b->watcher.clear();
+    // Port 4's notes, into preset 2 or the user file.
+    if (user)
+        b->window->saveNotesUser(2, 2);
+    else
+        b->window->saveNotesPreset(2, 2, QStringLiteral("two"));
+
+    QCOMPARE(b->watcher.count(), 0);
+    const QStringList expected =
+        user ? sorted(QStringList{"[] Valid=true"} + noteLines("", 100))
+             : sorted(QStringList{"[] Valid=true", "[PRST_1] NamePreset=one", "[PRST_1] Note0=1",
+                                  "[PRST_2] NamePreset=two", "[PRST_5] NamePreset=old",
+                                  "[PRST_5] Note0=5"}
+                      + noteLines("PRST_2", 100));
+    QCOMPARE(content(file), expected);
+    QCOMPARE(b->window->notesPresetCombos[1]->itemText(5),
+             user ? QStringLiteral("[PRST 5]") : QStringLiteral("[PRST 5] - old"));
 }
 
 void TestNotesPresetsSave::noUnit()

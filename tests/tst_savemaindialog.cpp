@@ -71,6 +71,8 @@ private slots:
     void emits_data();
     void emits();
     void overwriteQuestion();
+    void damagedFile_data();
+    void damagedFile();
     void cancel();
     void throughTheWindow();
 };
@@ -262,6 +264,44 @@ void TestSaveMainDialog::overwriteQuestion()
     QCOMPARE(spy.first()[0].toInt(), 3);
     QCOMPARE(spy.first()[1].toString(), QStringLiteral("new"));
     QVERIFY(!dialog.isVisible());
+}
+
+void TestSaveMainDialog::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<int>("slot");
+    const QByteArray good = "[CONFIG_1]\nNameConfig=one\n\n[CONFIG_3]\nNameConfig=three\n";
+    for (const auto &[name, damaged] : userfiles::damagedContents(good)) {
+        for (int slot : {3, 4})
+            QTest::addRow("%s, slot %d", name.constData(), slot) << damaged << slot;
+    }
+}
+
+// A file that cannot be written is reported at once, before the question
+// whether to overwrite a slot; the dialog stays open as it was.
+void TestSaveMainDialog::damagedFile()
+{
+    QFETCH(QByteArray, damaged);
+    QFETCH(int, slot);
+    userfiles::writeDamaged(presetFile, damaged);
+    ModalWatcher watcher;
+    SaveMainDialog dialog(slot, nullptr);
+    dialog.show();
+    QSignalSpy spy(&dialog, &SaveMainDialog::saveConfigValidated);
+    dialog.ui->nameLineEdit->setText("new");
+    dialog.ui->savePushButton->click();
+
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("Cannot read _zt4qConfigs.preset\nThe file is left unchanged."
+                            "\n\nWarning code: 702"));
+    QCOMPARE(watcher.last().icon, QMessageBox::Warning);
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.ui->saveListComboBox->currentIndex(), slot - 1);
+    QCOMPARE(dialog.ui->nameLineEdit->text(), QStringLiteral("new"));
+    QVERIFY(userfiles::unchanged(presetFile, damaged));
+    removeFile();
 }
 
 void TestSaveMainDialog::cancel()

@@ -81,6 +81,8 @@ private slots:
     void emits_data();
     void emits();
     void overwriteQuestion();
+    void damagedFile_data();
+    void damagedFile();
     void cancel();
 };
 
@@ -297,6 +299,37 @@ void TestSaveNotesDialog::overwriteQuestion()
     QCOMPARE(spies.preset.first(), (QVariantList{3, "new"}));
     QCOMPARE(spies.user.count(), 0);
     QVERIFY(!dialog.isVisible());
+}
+
+void TestSaveNotesDialog::damagedFile_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    for (const auto &[name, damaged] : damagedContents(presetsText))
+        QTest::newRow(name.constData()) << damaged;
+}
+
+// A preset file that cannot be written is reported before the question
+// whether to overwrite a preset; the dialog stays open as it was.
+void TestSaveNotesDialog::damagedFile()
+{
+    QFETCH(QByteArray, damaged);
+    writeDamaged(notesFile, damaged);
+    ModalWatcher watcher;
+    SaveNotesDialog dialog(3, nullptr);
+    dialog.show();
+    Spies spies(&dialog);
+    dialog.ui->custRadio->click();
+    dialog.ui->nameLineEdit->setText("new");
+    dialog.ui->savePushButton->click();
+
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().text, "Cannot read " + notesFile
+                                      + "\nThe file is left unchanged.\n\nWarning code: 1014");
+    QCOMPARE(spies.preset.count() + spies.user.count(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.ui->nameLineEdit->text(), QStringLiteral("new"));
+    QVERIFY(unchanged(notesFile, damaged));
+    removeFile(notesFile);
 }
 
 void TestSaveNotesDialog::cancel()

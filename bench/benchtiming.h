@@ -1,0 +1,35 @@
+#pragma once
+
+// Timing of the in-process benchmarks: the median of a few runs of a step,
+// and one line of the report per figure.
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+// Median of `runs` timings of `step`, in milliseconds; `prepare` is not timed.
+inline double median(int runs, const std::function<void()> &step,
+                     const std::function<void()> &prepare = [] {})
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+inline void report(const char *what, double ms)
+{
+    QTextStream out(stdout);
+    out << QString::asprintf("%-52s %8.1f ms\n", what, ms);
+}
