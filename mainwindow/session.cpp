@@ -77,15 +77,19 @@ bool copyFileBytes(const QString &fileName, const QString &copyName)
 } // namespace
 
 // A session that the reader refuses is not taken: the window runs on the
-// defaults, and its first write of the session replaces what the file held.
-// So the file's bytes are copied beside it before this window writes
-// anything. Returns the warning for the user, empty for a clean session.
+// defaults. Its bytes are moved aside before this window writes anything,
+// so that the session written in this run starts afresh instead of being
+// refused as damaged at every close; a file that cannot be moved aside stays
+// where it is, and the session's writes keep refusing it. Returns the
+// warning for the user, empty for a clean session.
 QString MainWindow::keepUnreadableSession()
 {
-    if (PresetFile::parseStatus(sessionFileName) == QSettings::NoError)
+    if (PresetFile(sessionFileName).status() == QSettings::NoError)
         return QString();
     const QString copyName = sessionFileName + QStringLiteral(".unreadable");
     const bool copied = copyFileBytes(sessionFileName, copyName);
+    if (copied && !QFile::remove(sessionFileName))
+        logLine(QStringLiteral("Unreadable session file left in place: ") + sessionFileName);
     const QString shownName = QDir::toNativeSeparators(QFileInfo(copyName).absoluteFilePath());
     logLine((copied ? QStringLiteral("Unreadable session file kept as: ")
                     : QStringLiteral("Unreadable session file, no copy could be made: "))

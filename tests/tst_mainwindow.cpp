@@ -531,6 +531,11 @@ void TestMainWindow::unreadableSession()
 
     QVERIFY(w->close());
     QCOMPARE(sha256(keptSession), kept ? sha256Of(content) : QByteArray());
+    if (damaged && !kept) {
+        // Without a copy the damaged file stays as it is: nothing writes it.
+        QCOMPARE(sha256(sessionFile), sha256Of(content));
+        return;
+    }
     QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), damaged ? 0 : 144);
     QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
 }

@@ -332,7 +332,7 @@ void TestMappingStorage::unreadableFile()
 }
 
 // At start-up the defaults stay, with a line in the log and the one warning
-// about the session.
+// about the session (the window starts as on a first start besides).
 void TestMappingStorage::damagedSession()
 {
     w.reset();
@@ -340,9 +340,11 @@ void TestMappingStorage::damagedSession()
     watcher->clear();
     newWindow();
     QCOMPARE(values(0), Values({0, 0, 0}));
-    QCOMPARE(watcher->count(), 1);
-    QVERIFY(watcher->last().text.endsWith(QLatin1String("Warning code: 603")));
-    QVERIFY(readFile(logFileName()).contains("Mapping not read from the session file: .ztsession"));
+    int warnings = 0;
+    for (const ModalWatcher::Seen &seen : watcher->seen())
+        warnings += seen.text.endsWith(QLatin1String("Warning code: 603"));
+    QCOMPARE(warnings, 1);
+    QVERIFY(readFile(logFileName()).contains("Unreadable session file kept as: "));
 }
 
 // A path under a regular file cannot be written, even by root.
