@@ -3,10 +3,15 @@
 #include <QString>
 
 class QApplication;
+class QTranslator;
 
 // The session language: "lang" of the session file of the current folder, or
 // the language part of the system locale's name.
 QString sessionLanguage();
+
+// Loads the tool's texts and Qt's own (standard buttons, file dialogs, key
+// names) in `language` from the program folder and installs those it finds.
+void installTranslations(QTranslator &tool, QTranslator &qt, const QString &language);
 
 // Runs main windows in turns, each in the session language, until a window
 // ends without a requested restart; returns the last event loop's code.
