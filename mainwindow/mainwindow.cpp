@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QHash>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
@@ -63,6 +64,21 @@ public:
 private:
     QHash<QString, QObject *> byName;
 };
+
+// Room for the tool bar's extension button, which reaches the actions that a
+// narrow bar has no room for; the style's own is too narrow to see or to hit.
+class ToolBarStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ToolBarExtensionExtent)
+            return 24;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
@@ -70,6 +86,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->setupUi(this);
     // Only present on Windows; elsewhere the platform's default style stays.
     QApplication::setStyle(QStringLiteral("windowsvista"));
+    auto *toolBarStyle = new ToolBarStyle;
+    toolBarStyle->setParent(this);
+    ui->toolBar->setStyle(toolBarStyle);
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
 

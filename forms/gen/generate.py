@@ -288,7 +288,7 @@ def top_strip():
 
     return widget("QWidget", "widget_4", [
         policy("Preferred", "Expanding", 0, 1), max_size(NOLIMIT, 110), font(10),
-        sheet("#widget_4 {background:0;}"),
+        sheet(sheets.after("#widget_4 {background:0;}", sheets.DISABLED_BUTTON_RULE)),
     ], [grid("gridLayout_11", [
         at(push_button("SNButton", "S/N", [policy("Minimum", "Minimum", 2, 0), font(12), sheet(SN_SHEET)]), 0, 1),
         at(ports, 0, 0),
@@ -335,6 +335,7 @@ ANGLES_SHEET = "\n".join([
     "QLabel {background-color: rgba(0, 0, 0, 0);}",
     "QSlider {background-color:transparent;}",
 ])
+ANGLES_SHEET = sheets.after(ANGLES_SHEET, sheets.DISABLED_BUTTON_RULE)
 
 PORT_TABS = [("midiPort1Tab", "MIDI Effects configuration [ ZT4Q ]"),
              ("midiPort3Tab", "MIDI Effects configuration [ ZT4Q_3 ]"),
@@ -702,7 +703,8 @@ def settings_panel():
 
 def main_tab():
     splitter = widget("QSplitter", "splitter", [
-        policy("Expanding", "Expanding", 0, 5), sheet("#splitter{background:0;}"),
+        policy("Expanding", "Expanding", 0, 5),
+        sheet(sheets.after("#splitter{background:0;}", sheets.DISABLED_BUTTON_RULE)),
         ("orientation", Enum("Qt::Horizontal")),
     ], [left_pane(), settings_panel()])
     return page(widget("QWidget", "mainTab", [sheet(sheets.PAGE_SHEET)], [

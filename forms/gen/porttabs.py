@@ -102,6 +102,7 @@ BEAM_ENABLE_SHEET = "\n".join([
     "QPushButton {background-color:#aaaa00;border:1px solid #aa5500;border-radius:0px;}",
     "QPushButton:hover {background:#104080;}",
     "QPushButton:pressed {border:2px inset #aa5500;}",
+    "QPushButton:disabled {background-color:#555530;color:#808080;border:1px solid #554430;}",
 ])
 
 START_KEY_SHEET = "\n".join([
