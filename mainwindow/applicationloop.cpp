@@ -4,6 +4,7 @@
 #include "app/globals.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -25,8 +26,16 @@ void installTranslations(QTranslator &tool, QTranslator &qt, const QString &lang
         QCoreApplication::installTranslator(&qt);
 }
 
+void applyFormFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
+
 int runApplicationLoop(QApplication &app)
 {
+    applyFormFont();
     int code = 0;
     do {
         restartRequested = false;

@@ -463,7 +463,10 @@ def left_pane():
         at(port_tabs(), 3, 0),
         at(angles_group(), 1, 0),
         item(spacer("Vertical", 20, 8, "Fixed"), row=2, column=0),
-    ], margins(11, 11, 11, 11))])  # explicit: uic clears the margins of a splitter pane's layout
+    # Explicit: uic clears the margins of a splitter pane's layout. Narrow at
+    # the sides, so that the port pages' three output sections fit beside
+    # the settings panel on a 1366 px wide screen.
+    ], margins(4, 11, 4, 11))])
 
 
 # ---- main tab: settings panel --------------------------------------------
@@ -508,7 +511,7 @@ def detection_group():
         at(combo_box("hardAmpComboBox", [
             box, *heights(20, 20), ("currentText", "No Amplification"), ("maxVisibleItems", 17),
             ("maxCount", 17), ("sizeAdjustPolicy", Enum("QComboBox::AdjustToContentsOnFirstShow")),
-            ("currentIndex", 0)], ["No Amplification", "x 2", "x 4", "x 8", "x 16"]), 0, 2),
+            ("currentIndex", 0)], ["No Amplification", "x 2", "x 4", "x 8", "x 16"]), 0, 1, 1, 2),
         at(slider("maxTimeSlider", 1, 25, 25, sld), 6, 2),
         at(panel_label("hardAmpLabelName", "Hardware Gain", lab), 0, 0),
         at(spin_box("releaseSpinBox", 1, 10, 4, box, RELEASE_TIP), 10, 1),
@@ -578,8 +581,8 @@ def range_grid(variable):
         "maxlabel": at(panel_label(maxlabel[0], maxlabel[1], policy("Preferred", "Minimum", 5, 1),
                                    maxlabel[2], short(maxlabel[0])), 0, 4 - side),
         "sublabel": at(panel_label(sublabel[0], sublabel[1], policy("Expanding", "Minimum", 0, 1),
-                                   alignment="Qt::AlignRight|Qt::AlignVCenter"), 1, 0, 1, 2),
-        "sub": at(spin_box(subbox, 0, 127, 0, policy("Expanding", "Minimum", 0, 1)), 1, 2),
+                                   alignment="Qt::AlignRight|Qt::AlignVCenter"), 1, 0, 1, 4 - side),
+        "sub": at(spin_box(subbox, 0, 127, 0, policy("Expanding", "Minimum", 0, 1)), 1, 4 - side),
     }
     if centre:
         cells["centre"] = at(spin_box(centre[0], 0, 127, centre[1], bound, centre[2], short(centre[0])), 0, 2)

@@ -178,7 +178,7 @@ class _Page:
                 item(self.assign_group(), 6, 0),
                 item(self.keyboard_set_widget(), 7, 0),
                 item(spacer("Vertical", 20, 2, "Expanding"), 8, 0),
-            ], margins(STYLE, 2, STYLE, STYLE))])
+            ], margins(4, 2, 4, STYLE))])
         area = self.w("QScrollArea", "scrollArea_2",
                       [policy("Expanding", "Minimum"),
                        ("widgetResizable", True)], [contents])
@@ -235,9 +235,10 @@ class _Page:
             cells.append(item(self.w("QLabel", label, [("text", text), centred()]),
                               0, column))
             cells.append(item(self.selector(combo, column), 1, column))
+        # No side margins: the section box around it has its own.
         midi = self.w("QWidget", s["midi"], [], [
             self.grid(s["midi_grid"], cells,
-                      [("spacing", 4)] + margins(5, 5, 5, 5))])
+                      [("spacing", 4)] + margins(0, 5, 0, 5))])
         return self.w("QGroupBox", s["box"], [
             policy("Expanding", "Preferred", 1, 0),
             ("maximumSize", Size(self.cfg["section_max_width"], MAX)),

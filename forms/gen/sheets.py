@@ -84,6 +84,7 @@ WINDOW_SHEET = _lines(
 ) + '\n\n'
 WINDOW_SHEET = after(
     WINDOW_SHEET,
+    'QComboBox {padding-left:3px;}',
     DISABLED_BUTTON_RULE,
     *DISABLED_TEXT_RULES,
     # Qt's file dialog: its views, header and name field take the dark look,
