@@ -1,16 +1,19 @@
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/applicationloop.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/nametables.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSysInfo>
@@ -79,6 +82,36 @@ public:
     }
 };
 
+// The language menu marks the language the window is built in; choosing the
+// other one takes effect only with a new window, so the mark stays.
+void markWindowLanguage(QMainWindow *window, QAction *english, QAction *french)
+{
+    auto *languages = new QActionGroup(window);
+    for (QAction *action : {english, french}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
+    QAction *current = sessionLanguage() == QLatin1String("fr") ? french : english;
+    current->setChecked(true);
+    QObject::connect(languages, &QActionGroup::triggered, window,
+                     [current] { current->setChecked(true); });
+}
+
+// A size stored on a larger screen, or the form's own, is cut to the free
+// area of the screen the window opens on, and the window centred there.
+void fitIntoScreen(QMainWindow *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || window->isMaximized())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->size().boundedTo(area.size());
+    if (size == window->size())
+        return;
+    window->resize(size);
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
@@ -119,6 +152,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     mappingLearnRow = -1;
     ui->statusBar->addPermanentWidget(ui->statusLabel, 0);
+    markWindowLanguage(this, ui->actionEnglish, ui->actionFrench);
     for (int i = 0; i < 3; ++i)
         tabTitles[i] = ui->tabWidget->tabText(i);
 
@@ -137,6 +171,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     qDebug() << "Restore Settings and keyboard properties";
     restoreSession();
+    fitIntoScreen(this);
 
     retryTimer.setInterval(1500);
     retryTimer.setSingleShot(true);
