@@ -119,6 +119,13 @@ void TestDesktopLook::fileDialogReadable()
     name->setText(QStringLiteral("live set"));
     QTest::qWait(50);
 
+    // An entry's text, right of its icon, whose colours would stand out
+    // whatever the text's.
+    const auto entryText = [](QAbstractItemView *view, const QModelIndex &index) {
+        QRect rect = view->visualRect(index);
+        rect.setLeft(rect.left() + view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view) + 8);
+        return rect;
+    };
     const QModelIndex first = files->model()->index(0, 0, files->rootIndex());
     const QModelIndex place = sidebar->model()->index(0, 0);
     const struct {
@@ -126,10 +133,11 @@ void TestDesktopLook::fileDialogReadable()
         QWidget *widget;
         QRect rect;
     } texts[] = {
-        {"folder entry", files->viewport(), files->visualRect(first)},
-        {"side bar entry", sidebar->viewport(), sidebar->visualRect(place)},
+        {"folder entry", files->viewport(), entryText(files, first)},
+        {"side bar entry", sidebar->viewport(), entryText(sidebar, place)},
+        // "Size": the first section carries the sort arrow.
         {"header", files->header(),
-         QRect(files->header()->sectionViewportPosition(0), 0, files->header()->sectionSize(0),
+         QRect(files->header()->sectionViewportPosition(1), 0, files->header()->sectionSize(1),
                files->header()->height())},
         {"file name", name, name->rect()},
     };
