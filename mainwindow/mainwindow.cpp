@@ -1,15 +1,19 @@
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/applicationloop.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/nametables.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QHash>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSysInfo>
@@ -63,6 +67,51 @@ public:
 private:
     QHash<QString, QObject *> byName;
 };
+
+// Room for the tool bar's extension button, which reaches the actions that a
+// narrow bar has no room for; the style's own is too narrow to see or to hit.
+class ToolBarStyle : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        if (metric == PM_ToolBarExtensionExtent)
+            return 24;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// The language menu marks the language the window is built in; choosing the
+// other one takes effect only with a new window, so the mark stays.
+void markWindowLanguage(QMainWindow *window, QAction *english, QAction *french)
+{
+    auto *languages = new QActionGroup(window);
+    for (QAction *action : {english, french}) {
+        action->setCheckable(true);
+        languages->addAction(action);
+    }
+    QAction *current = sessionLanguage() == QLatin1String("fr") ? french : english;
+    current->setChecked(true);
+    QObject::connect(languages, &QActionGroup::triggered, window,
+                     [current] { current->setChecked(true); });
+}
+
+// A size stored on a larger screen, or the form's own, is cut to the free
+// area of the screen the window opens on, and the window centred there.
+void fitIntoScreen(QMainWindow *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || window->isMaximized())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->size().boundedTo(area.size());
+    if (size == window->size())
+        return;
+    window->resize(size);
+    window->move(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2);
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
@@ -70,6 +119,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->setupUi(this);
     // Only present on Windows; elsewhere the platform's default style stays.
     QApplication::setStyle(QStringLiteral("windowsvista"));
+    auto *toolBarStyle = new ToolBarStyle;
+    toolBarStyle->setParent(this);
+    ui->toolBar->setStyle(toolBarStyle);
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
     // Before anything of this window writes the session.
@@ -102,6 +154,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     mappingLearnRow = -1;
     ui->statusBar->addPermanentWidget(ui->statusLabel, 0);
+    markWindowLanguage(this, ui->actionEnglish, ui->actionFrench);
     for (int i = 0; i < 3; ++i)
         tabTitles[i] = ui->tabWidget->tabText(i);
 
@@ -120,6 +173,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     qDebug() << "Restore Settings and keyboard properties";
     restoreSession();
+    fitIntoScreen(this);
 
     retryTimer.setInterval(1500);
     retryTimer.setSingleShot(true);

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -122,6 +123,15 @@ void MainWindow::makeMappingWidgets(int rowCount)
             grid->parentWidget()->hide();
     }
 
+    // A Learn button holds either of its texts, so that it keeps its width
+    // while its row learns; the width its sheet gives is too narrow for some
+    // translations.
+    const QFontMetrics buttonFont(ui->mappingTab->font());
+    const int learnButtonWidth =
+        std::max(buttonFont.horizontalAdvance(tr("Learn")),
+                 buttonFont.horizontalAdvance(tr("Learning...")))
+        + 2 * buttonFont.horizontalAdvance(QLatin1Char(' '));
+
     for (int r = mappingWidgetRows; r < rowCount; ++r) {
         QGridLayout *grid = mappingRowLayouts[r];
         QWidget *container = grid->parentWidget();
@@ -148,6 +158,7 @@ void MainWindow::makeMappingWidgets(int rowCount)
                               : mappingLearnStarted ? idleButtonStyle
                                                     : newButtonStyle);
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+        button->setMinimumWidth(learnButtonWidth);
         mappingLearnButtons[r] = button;
         grid->addWidget(button, r, 4);
         connect(button, &QPushButton::clicked, this, [this, r] { toggleMappingLearn(r); });

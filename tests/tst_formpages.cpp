@@ -412,9 +412,9 @@ private slots:
             {"gridLayout_4", 6, 6, {2, 2, 2, 2}},
             {"gridLayout_37", 3, 6, {5, 5, 5, 12}},
             {"gridLayout_17", 6, 6, {5, 5, 5, 5}},
-            {"gridLayout_34", 4, 4, {5, 5, 5, 5}},
-            {"gridLayout_41", 4, 4, {5, 5, 5, 5}},
-            {"gridLayout_39", 4, 4, {5, 5, 5, 5}},
+            {"gridLayout_34", 4, 4, {0, 5, 0, 5}},
+            {"gridLayout_41", 4, 4, {0, 5, 0, 5}},
+            {"gridLayout_39", 4, 4, {0, 5, 0, 5}},
         });
     }
     void layouts()

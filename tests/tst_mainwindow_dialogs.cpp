@@ -45,8 +45,8 @@ void TestMainWindowDialogs::about()
 {
     AboutDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("About ZT4Q Raviv Ivez Iduvazure"));
-    QCOMPARE(dialog.minimumSize(), QSize(385, 220));
-    QCOMPARE(dialog.maximumSize(), QSize(385, 220));
+    QCOMPARE(dialog.minimumSize(), QSize(405, 220));
+    QCOMPARE(dialog.maximumSize(), QSize(405, 220));
     const QStringList lines = dialog.ui->label->text().split(QLatin1Char('\n'));
     QVERIFY(lines.size() > 5);
     QCOMPARE(lines.mid(0, 5), QStringList({"ZT4Q Raviv Ivez Iduvazure", "Version: 3.54", "",
@@ -61,7 +61,7 @@ void TestMainWindowDialogs::about()
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.size(), QSize(385, 220));
+    QCOMPARE(dialog.size(), QSize(405, 220));
     QTest::mouseClick(dialog.ui->closeButton, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
 }

@@ -656,7 +656,7 @@ void TestManageDialogs::forms()
         const char *text;
     };
     const QMap<QString, Expected> widgets{
-        {"label_2", {"QLabel", {20, 20, 91, 31}, "Configuration (A)"}},
+        {"label_2", {"QLabel", {14, 20, 97, 31}, "Configuration (A)"}},
         {"confAComboBox", {"QComboBox", {120, 20, 191, 31}, ""}},
         {"label", {"QLabel", {290, 80, 71, 16}, "Conf (B)"}},
         {"copyPushButton", {"QPushButton", {30, 90, 171, 21}, "Copy (A) to (B) >>"}},

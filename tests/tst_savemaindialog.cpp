@@ -96,7 +96,7 @@ void TestSaveMainDialog::form()
     };
     const Expected widgets[] = {
         {"nameLineEdit", "QLineEdit", {160, 50, 161, 22}, "", -1},
-        {"nameLabel", "QLabel", {20, 50, 131, 20}, "Custom Label (optional)", -1},
+        {"nameLabel", "QLabel", {20, 50, 136, 20}, "Custom Label (optional)", -1},
         {"savePushButton", "QPushButton", {30, 210, 131, 21}, "Save Main Config", -1},
         {"cancelPushButton", "QPushButton", {230, 210, 101, 21}, "Cancel", -1},
         {"saveListComboBox", "QComboBox", {161, 20, 201, 22}, "", -1},

@@ -108,7 +108,7 @@ void TestSaveNotesDialog::form()
         {"nameLineEdit", "QLineEdit", {160, 150, 161, 22}, ""},
         {"savePushButton", "QPushButton", {20, 200, 141, 21}, "Save notes preset"},
         {"cancelPushButton", "QPushButton", {220, 200, 101, 21}, "Cancel"},
-        {"nameLabel", "QLabel", {20, 150, 131, 20}, "Custom Label (optional)"},
+        {"nameLabel", "QLabel", {20, 150, 136, 20}, "Custom Label (optional)"},
         {"saveListLabel", "QLabel", {20, 20, 111, 20}, "Select destination"},
         {"saveListComboBox", "QComboBox", {160, 110, 201, 22}, ""},
         {"user1Radio", "QRadioButton", {140, 20, 84, 19}, "User1"},

@@ -288,7 +288,7 @@ def top_strip():
 
     return widget("QWidget", "widget_4", [
         policy("Preferred", "Expanding", 0, 1), max_size(NOLIMIT, 110), font(10),
-        sheet("#widget_4 {background:0;}"),
+        sheet(sheets.after("#widget_4 {background:0;}", sheets.DISABLED_BUTTON_RULE)),
     ], [grid("gridLayout_11", [
         at(push_button("SNButton", "S/N", [policy("Minimum", "Minimum", 2, 0), font(12), sheet(SN_SHEET)]), 0, 1),
         at(ports, 0, 0),
@@ -335,6 +335,7 @@ ANGLES_SHEET = "\n".join([
     "QLabel {background-color: rgba(0, 0, 0, 0);}",
     "QSlider {background-color:transparent;}",
 ])
+ANGLES_SHEET = sheets.after(ANGLES_SHEET, sheets.DISABLED_BUTTON_RULE)
 
 PORT_TABS = [("midiPort1Tab", "MIDI Effects configuration [ ZT4Q ]"),
              ("midiPort3Tab", "MIDI Effects configuration [ ZT4Q_3 ]"),
@@ -462,7 +463,10 @@ def left_pane():
         at(port_tabs(), 3, 0),
         at(angles_group(), 1, 0),
         item(spacer("Vertical", 20, 8, "Fixed"), row=2, column=0),
-    ], margins(11, 11, 11, 11))])  # explicit: uic clears the margins of a splitter pane's layout
+    # Explicit: uic clears the margins of a splitter pane's layout. Narrow at
+    # the sides, so that the port pages' three output sections fit beside
+    # the settings panel on a 1366 px wide screen.
+    ], margins(4, 11, 4, 11))])
 
 
 # ---- main tab: settings panel --------------------------------------------
@@ -507,7 +511,7 @@ def detection_group():
         at(combo_box("hardAmpComboBox", [
             box, *heights(20, 20), ("currentText", "No Amplification"), ("maxVisibleItems", 17),
             ("maxCount", 17), ("sizeAdjustPolicy", Enum("QComboBox::AdjustToContentsOnFirstShow")),
-            ("currentIndex", 0)], ["No Amplification", "x 2", "x 4", "x 8", "x 16"]), 0, 2),
+            ("currentIndex", 0)], ["No Amplification", "x 2", "x 4", "x 8", "x 16"]), 0, 1, 1, 2),
         at(slider("maxTimeSlider", 1, 25, 25, sld), 6, 2),
         at(panel_label("hardAmpLabelName", "Hardware Gain", lab), 0, 0),
         at(spin_box("releaseSpinBox", 1, 10, 4, box, RELEASE_TIP), 10, 1),
@@ -577,8 +581,8 @@ def range_grid(variable):
         "maxlabel": at(panel_label(maxlabel[0], maxlabel[1], policy("Preferred", "Minimum", 5, 1),
                                    maxlabel[2], short(maxlabel[0])), 0, 4 - side),
         "sublabel": at(panel_label(sublabel[0], sublabel[1], policy("Expanding", "Minimum", 0, 1),
-                                   alignment="Qt::AlignRight|Qt::AlignVCenter"), 1, 0, 1, 2),
-        "sub": at(spin_box(subbox, 0, 127, 0, policy("Expanding", "Minimum", 0, 1)), 1, 2),
+                                   alignment="Qt::AlignRight|Qt::AlignVCenter"), 1, 0, 1, 4 - side),
+        "sub": at(spin_box(subbox, 0, 127, 0, policy("Expanding", "Minimum", 0, 1)), 1, 4 - side),
     }
     if centre:
         cells["centre"] = at(spin_box(centre[0], 0, 127, centre[1], bound, centre[2], short(centre[0])), 0, 2)
@@ -702,7 +706,8 @@ def settings_panel():
 
 def main_tab():
     splitter = widget("QSplitter", "splitter", [
-        policy("Expanding", "Expanding", 0, 5), sheet("#splitter{background:0;}"),
+        policy("Expanding", "Expanding", 0, 5),
+        sheet(sheets.after("#splitter{background:0;}", sheets.DISABLED_BUTTON_RULE)),
         ("orientation", Enum("Qt::Horizontal")),
     ], [left_pane(), settings_panel()])
     return page(widget("QWidget", "mainTab", [sheet(sheets.PAGE_SHEET)], [

@@ -102,6 +102,7 @@ BEAM_ENABLE_SHEET = "\n".join([
     "QPushButton {background-color:#aaaa00;border:1px solid #aa5500;border-radius:0px;}",
     "QPushButton:hover {background:#104080;}",
     "QPushButton:pressed {border:2px inset #aa5500;}",
+    "QPushButton:disabled {background-color:#555530;color:#808080;border:1px solid #554430;}",
 ])
 
 START_KEY_SHEET = "\n".join([
@@ -177,7 +178,7 @@ class _Page:
                 item(self.assign_group(), 6, 0),
                 item(self.keyboard_set_widget(), 7, 0),
                 item(spacer("Vertical", 20, 2, "Expanding"), 8, 0),
-            ], margins(STYLE, 2, STYLE, STYLE))])
+            ], margins(4, 2, 4, STYLE))])
         area = self.w("QScrollArea", "scrollArea_2",
                       [policy("Expanding", "Minimum"),
                        ("widgetResizable", True)], [contents])
@@ -234,9 +235,10 @@ class _Page:
             cells.append(item(self.w("QLabel", label, [("text", text), centred()]),
                               0, column))
             cells.append(item(self.selector(combo, column), 1, column))
+        # No side margins: the section box around it has its own.
         midi = self.w("QWidget", s["midi"], [], [
             self.grid(s["midi_grid"], cells,
-                      [("spacing", 4)] + margins(5, 5, 5, 5))])
+                      [("spacing", 4)] + margins(0, 5, 0, 5))])
         return self.w("QGroupBox", s["box"], [
             policy("Expanding", "Preferred", 1, 0),
             ("maximumSize", Size(self.cfg["section_max_width"], MAX)),

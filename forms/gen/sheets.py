@@ -6,11 +6,28 @@ CLEAR_BACKGROUND_SHEET.
 
 Every carrier gets its own copy through its own styleSheet property; the
 texts are verbatim, odd entries included, and go into the .ui as notr.
+
+Some sheets end with rules of this platform after their own (LINUX_RULES):
+disabled controls look dimmed, and Qt's own dialogs of the window read light
+on dark. A rule of a sheet closer to a widget wins over one of its ancestors'
+sheets whatever their selectors, so each dimming rule goes into the sheet
+that colours the control. Nothing follows PAGE_SHEET's own rules: its stray
+';' after the last rule ends the parse there.
 """
 
 
 def _lines(*lines):
     return "\n".join(lines)
+
+
+def after(sheet, *rules):
+    """The sheet with rules of this platform after its own, on lines of their own."""
+    return sheet + ("" if sheet.endswith("\n") else "\n") + _lines(*rules)
+
+
+# Push buttons, check boxes and labels while disabled.
+DISABLED_BUTTON_RULE = 'QPushButton:disabled {color:#808080;background:#26343A;border:1px solid #4A5560;}'
+DISABLED_TEXT_RULES = ('QCheckBox:disabled {color:#808080;}', 'QLabel:disabled {color:#808080;}')
 
 
 # Dark theme on the window; styles its dialogs and message boxes too.
@@ -65,6 +82,20 @@ WINDOW_SHEET = _lines(
     'QScrollBar::add-line:horizontal {width: 15px; subcontrol-position: right; subcontrol-origin: margin;}',
     'QScrollBar::sub-line:horizontal {width: 15px; subcontrol-position: left; subcontrol-origin: margin;}',
 ) + '\n\n'
+WINDOW_SHEET = after(
+    WINDOW_SHEET,
+    'QComboBox {padding-left:3px;}',
+    DISABLED_BUTTON_RULE,
+    *DISABLED_TEXT_RULES,
+    # Qt's file dialog: its views, header and name field take the dark look,
+    # where they would draw white text on their light base.
+    'QFileDialog QAbstractItemView {background-color:#202020;alternate-background-color:#282828;'
+    'selection-background-color:#405080;selection-color:white;}',
+    'QFileDialog QHeaderView::section {background-color:#404040;color:white;border:0px;'
+    'border-right:1px solid #303030;padding:2px 4px;}',
+    'QFileDialog QLineEdit {background-color:#202020;border:1px solid #888;selection-background-color:#405080;}',
+    'QFileDialog QToolButton {background-color:#606060;border:1px solid #808080;border-radius:3px;}',
+)
 
 
 # On tabWidget only.
@@ -93,6 +124,15 @@ TOOL_BAR_SHEET = _lines(
     'QToolButton:hover {background-color:#456;}',
     'QToolButton:pressed {background-color:#000;}',
     'QToolBar::separator {background:qlineargradient(spread:reflect, x1:0.5, y1:1, x2:1, y2:1, stop:0 #BBB, stop:1 #000);width:3px;margin:3px 10px;}',
+)
+TOOL_BAR_SHEET = after(
+    TOOL_BAR_SHEET,
+    'QToolButton:disabled {color:#707070;border:1px solid #555;}',
+    # The extension button, which shows the actions a narrow bar has no room
+    # for: light, so that its dark arrows show, and without the margins that
+    # leave its arrows no room.
+    'QToolBarExtension {background-color:#AAA;margin:2px 1px;padding:0px;border:1px solid #aaa;}',
+    'QToolBarExtension:hover {background-color:#CCC;}',
 )
 
 
@@ -127,6 +167,11 @@ SLIDER_SHEET = _lines(
     'QSlider::groove:horizontal {border:1px solid #909090;background-color:#4A4A4A;height:4px;margin:6px 0;}',
     'QSlider::handle:horizontal {background-color:#707090;margin:-6px 0;width:5px;border:1px solid #A0A0A0;}',
     'QSlider::handle:horizontal:hover {background-color:#606080;margin:-6px 0;width:5px;}',
+)
+SLIDER_SHEET = after(
+    SLIDER_SHEET,
+    'QSlider::groove:horizontal:disabled {border:1px solid #606060;background-color:#303030;}',
+    'QSlider::handle:horizontal:disabled {background-color:#484848;border:1px solid #606060;}',
 )
 
 

@@ -2694,11 +2694,11 @@ Voulez-vous le remplacer ?</translation>
     </message>
     <message>
         <source>VersionNotes.txt</source>
-        <translation>VersionNotes.txt</translation>
+        <translation>VersionNotes_fr.txt</translation>
     </message>
     <message>
         <source>Cannot open VersionNotes.txt</source>
-        <translation>Impossible d&apos;ouvrir VersionNotes.txt</translation>
+        <translation>Impossible d&apos;ouvrir VersionNotes_fr.txt</translation>
     </message>
 </context>
 </TS>
