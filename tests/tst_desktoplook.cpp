@@ -21,8 +21,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <cmath>
@@ -181,12 +183,22 @@ void TestDesktopLook::disabledLooksDimmed()
         control = w->findChild<QWidget *>(widget);
     QVERIFY(control);
     QVERIFY(control->isVisible());
+    // The text of a check box or a tool button: their indicator and icon dim
+    // by themselves.
+    QRect area = control->rect();
+    if (auto *check = qobject_cast<QCheckBox *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(check);
+        area = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
+    } else if (qobject_cast<QToolButton *>(control)) {
+        area.setTop(area.bottom() - control->fontMetrics().height() - 3);
+    }
     control->setEnabled(true);
     QTest::qWait(20);
-    const QImage enabled = control->grab().toImage();
+    const QImage enabled = control->grab(area).toImage();
     control->setEnabled(false);
     QTest::qWait(20);
-    const QImage disabled = control->grab().toImage();
+    const QImage disabled = control->grab(area).toImage();
     QCOMPARE(disabled.size(), enabled.size());
     QVERIFY(disabled != enabled);
 }
