@@ -45,6 +45,7 @@ int ComHwZt4q::readParameter(int index)
         return -1;
     }
 
+    emit parameterRequested(index);
     for (int attempt = 1; attempt <= 3; ++attempt) {
         // Every try waits for its own answer: an answer lost on the way costs
         // one try, not the whole read. Armed for every try, so that after a

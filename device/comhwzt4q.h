@@ -23,6 +23,8 @@ public:
 
 signals:
     void comFailed();
+    // A read of parameter index goes to the unit (once per read, whatever its tries).
+    void parameterRequested(int index);
 
 private:
     int versionParts[3] = {0, 0, 0};

@@ -60,16 +60,17 @@ void MainWindow::learnOneAngle(int beam)
     waitForBeamCalibrated();
     const qint64 doneMs = timer.elapsed();
 
-    endAngleCalibration();
+    // The run's end shows at once, before the read-out that follows.
     learnButton->setStyleSheet(QString());
+    showCalibrationEnd(tr("Calibration done! - t=") + QString::number(doneMs));
+    endAngleCalibration();
 
     if (calibrationStopped()) {
-        calibrationStatus(tr("Calibration aborted"), 5000);
+        showCalibrationEnd(QString());
         if (restoreSavedAngle(beam, savedLow, savedHigh))
             emit angleSpinBoxes[beam]->editingFinished();
         return;
     }
-    calibrationStatus(tr("Calibration done! - t=") + QString::number(doneMs), 5000);
     // The next beam of a chain is a run of its own.
     runEnds.dismiss();
     endCalibrationRun();
@@ -140,20 +141,26 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
     waitForBeamInteraction(begun, timer);
     waitForBeamCalibrated();
 
-    endAngleCalibration();
     angleLearnButtons[last]->setStyleSheet(QString());
+    showCalibrationEnd(tr("Calibration done!"));
+    endAngleCalibration();
 
     if (calibrationStopped()) {
-        calibrationStatus(tr("Calibration aborted"), 5000);
+        showCalibrationEnd(QString());
         const bool firstBack = restoreSavedAngle(0, firstLow, firstHigh);
         const bool lastBack = restoreSavedAngle(last, lastLow, lastHigh);
         if (firstBack)
             emit angleSpinBoxes[0]->editingFinished();
         if (lastBack)
             emit angleSpinBoxes[last]->editingFinished();
-    } else {
-        calibrationStatus(tr("Calibration done!"), 5000);
     }
+}
+
+// The status of a run's end: "Calibration aborted" when the run was
+// stopped (or its unit lost), `done` otherwise.
+void MainWindow::showCalibrationEnd(const QString &done)
+{
+    calibrationStatus(calibrationStopped() ? tr("Calibration aborted") : done, 5000);
 }
 
 // The unit reports a hand in the beam (0x80); the run's status then shows

@@ -7,11 +7,14 @@
 #include "editors/encodings.h"
 #include "editors/heightencodings.h"
 #include "editors/keyboard.h"
+#include "editors/readoutprogress.h"
 #include "editors/slidervalue.h"
 #include "update/websettings.h"
 
 #include <QDebug>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -70,19 +73,48 @@ QList<int> checkedIndices()
     }
     return indices;
 }
+
+// The requests of a whole read-out of a running unit with `portPairs` port
+// pairs, `beams` beams in use and the firmware major.minor, step by step.
+int plannedRequests(int portPairs, int beams, int major, int minor)
+{
+    const int identity = 8 + 1;   // serial and version twice, port count
+    const int shownPorts = portPairs > 2 ? (portPairs == 3 ? 2 : 3) : 1;
+    // Detection state, beams, detection group, inversions and filter, X
+    // ranges, height group; per port shown its enable bytes, modes, mask
+    // and notes; every note combo and every angle.
+    const int perPort = 3 + 10 + 3 + beams;
+    const int fill = 1 + 1 + 8 + 2 + 7 + 7 + shownPorts * perPort + 3 * 16 + 2 * 16;
+    int tail = 0;
+    if (atLeast(major, minor, 8, 2))
+        tail += 2;
+    if (atLeast(major, minor, 8, 3))
+        tail += 1 + 5 + 4 + 6;
+    return identity + int(checkedIndices().size()) + fill + tail;
+}
 } // namespace
 
 int MainWindow::readDeviceParameters(bool showInfo)
 {
     const RunMark reading(this, readoutRunning);
+    // Until the unit tells its ports, beams and firmware: the largest unit.
+    ReadoutProgress progress(ui->statusLabel, plannedRequests(4, beamCount, 8, 3));
     QCoreApplication::processEvents();
     ui->midiTabWidget->setCurrentIndex(0);
     ui->midiTabWidget->setTabEnabled(1, false);
     ui->midiTabWidget->setTabEnabled(2, false);
-    for (Keyboard *&keyboard : keyboards) {
-        delete keyboard;
-        keyboard = nullptr;
-    }
+    // The keyboards stay on screen while the unit is read; the fill replaces
+    // those of the unit's ports, and whichever it did not replace go at the end.
+    QPointer<Keyboard> formerKeyboards[portCount];
+    std::copy(std::begin(keyboards), std::end(keyboards), std::begin(formerKeyboards));
+    const auto dropFormerKeyboards = qScopeGuard([this, &formerKeyboards] {
+        for (int p = 0; p < portCount; ++p) {
+            if (formerKeyboards[p] && keyboards[p] == formerKeyboards[p]) {
+                delete keyboards[p];
+                keyboards[p] = nullptr;
+            }
+        }
+    });
     setTrackedWidgetState(0, false, false);
     // A mask counts as known only once this read-out has had it reported.
     std::fill(std::begin(beamEnableMaskKnown), std::end(beamEnableMaskKnown), false);
@@ -118,6 +150,7 @@ int MainWindow::readDeviceParameters(bool showInfo)
                                           QMessageBox::Yes | QMessageBox::No)
                     == QMessageBox::Yes) {
                     updateRequested = true;
+                    progress.restoreText();
                     return -1;
                 }
             }
@@ -128,10 +161,13 @@ int MainWindow::readDeviceParameters(bool showInfo)
                        "use this version of the software.\nCurrent firmware version: ")
                         + version,
                     QMessageBox::Ok);
+                progress.restoreText();
                 return -1;
             }
 
             failed = !readInto(127, &portPairs);
+            if (!failed)
+                progress.plan(plannedRequests(portPairs, beamCount, major, minor));
             if (!failed) {
                 QScopedValueRollback<bool> guard(updatingUi, true);
                 ui->nbPortsCombo->setCurrentIndex(portPairs == 3 ? 1 : portPairs == 4 ? 2 : 0);
@@ -146,12 +182,24 @@ int MainWindow::readDeviceParameters(bool showInfo)
     qDebug() << "Reading Parameters...";
     if (!failed) {
         const QList<int> indices = checkedIndices();
-        failed = std::any_of(indices.cbegin(), indices.cend(),
-                             [](int index) { return comZt4q.readParameter(index) < 0; });
+        int nBeams = beamCount;
+        for (int index : indices) {
+            const int value = comZt4q.readParameter(index);
+            failed = value < 0;
+            if (failed)
+                break;
+            if (index == 1)
+                nBeams = std::clamp(value, 1, int(beamCount));
+        }
+        if (!failed)
+            progress.plan(plannedRequests(portPairs, nBeams,
+                                          comZt4q.versionPart(ComHwZt4q::FirmwareMajor),
+                                          comZt4q.versionPart(ComHwZt4q::FirmwareMinor)));
     }
     if (!failed)
         failed = !fillFromDevice(portPairs);
     if (!readVersionDependentTail(&failed) || failed) {
+        progress.restoreText();
         showMessage(this, tr("ZT4Q Parameters cannot be read."), 10702, QStringLiteral("xxx"),
                     true);
         return 1;

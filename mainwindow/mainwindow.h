@@ -198,6 +198,7 @@ public:
     QMetaObject::Connection learnAllConnection;
     void beginCalibrationRun();
     void endCalibrationRun();
+    void showCalibrationEnd(const QString &done);
     bool calibrationStopped() const;
     bool calibrationShowsBoxes() const;
     bool calibrationBox(const QString &title, const QString &text, bool withCancel);

@@ -20,7 +20,9 @@ void ManageSlotsDialog::attach(QComboBox *slotA, QComboBox *slotB, QLineEdit *na
     refillLists();
     const int entry = index >= 1 ? index - 1 : 0;
     listA->setCurrentIndex(entry);
-    listB->setCurrentIndex(entry);
+    // B starts on another slot, the next one (the one before for the last),
+    // so that a copy or swap straight away has somewhere to go.
+    listB->setCurrentIndex(entry + 1 < listB->count() ? entry + 1 : entry - 1);
 }
 
 // The lists' signals stay live: the refill runs the selection of slot A as
@@ -95,10 +97,12 @@ void ManageSlotsDialog::on_renamePushButton_clicked()
     });
 }
 
-// B becomes a copy of A: its own keys go. A is read first, so that a slot
-// copied onto itself stays as it is.
+// B becomes a copy of A: its own keys go. A slot copied onto itself would
+// only be written back as it is: nothing happens and nothing is asked.
 void ManageSlotsDialog::on_copyPushButton_clicked()
 {
+    if (listA->currentIndex() == listB->currentIndex())
+        return;
     operate(kind.copyMissingTitle, kind.copyMissingText, [this](PresetFile &file, int a, int b) {
         const SlotFile &slotFile = kind.file;
         QSettings &settings = file.settings();

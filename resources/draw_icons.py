@@ -2,7 +2,8 @@
 """Draws the tool's icons as PNG files (standard library only).
 
 Run: python3 resources/draw_icons.py. Each icon is a list of shapes painted
-in order on a transparent 64 x 64 canvas with 4 x 4 supersampling.
+in order on a transparent 64 x 64 canvas with 4 x 4 supersampling; the marks
+of the check boxes and radio buttons on a canvas of their indicator's size.
 """
 import math
 import os
@@ -119,12 +120,31 @@ ICONS = {
 }
 
 
-def render(shapes):
+# The tick of a checked box and the dot of a checked radio button, each in
+# the colour of an enabled and of a disabled control (the window's sheet
+# draws the indicator's box around them).
+MARK_SIZE = 12
+DIMMED = (150, 150, 150, 255)
+
+
+def tick(colour):
+    return [(line(2.5, 6.5, 5, 9, 2.2), colour), (line(5, 9, 9.8, 3, 2.2), colour)]
+
+
+MARKS = {
+    "Indicators/tick.png": tick(WHITE),
+    "Indicators/tick_disabled.png": tick(DIMMED),
+    "Indicators/dot.png": [(circle(6, 6, 3), WHITE)],
+    "Indicators/dot_disabled.png": [(circle(6, 6, 3), DIMMED)],
+}
+
+
+def render(shapes, size=SIZE):
     rows = []
     step = 1.0 / SAMPLES
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])  # filter type none
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
@@ -148,18 +168,19 @@ def render(shapes):
     return b"".join(rows)
 
 
-def png(pixels):
+def png(pixels, size=SIZE):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
-    for path, shapes in ICONS.items():
-        target = os.path.join(HERE, path)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        with open(target, "wb") as f:
-            f.write(png(render(shapes)))
+    for size, drawings in ((SIZE, ICONS), (MARK_SIZE, MARKS)):
+        for path, shapes in drawings.items():
+            target = os.path.join(HERE, path)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as f:
+                f.write(png(render(shapes, size), size))

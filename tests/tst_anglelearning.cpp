@@ -4,9 +4,11 @@
 #include "tests/tst_calibration_fixture.h"
 
 #include "editors/encodings.h"
+#include "editors/keyboard.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 
@@ -80,6 +82,8 @@ private slots:
     void cancelSendsNothing();
     void stopRestoresTheSavedAngle_data();
     void stopRestoresTheSavedAngle();
+    void stopShowsItsEndAtOnce_data();
+    void stopShowsItsEndAtOnce();
     void learnAll();
     void learnAllCancelledAndStartedAgain();
     void automaticCalibration_data();
@@ -184,6 +188,58 @@ void TestAngleLearning::stopRestoresTheSavedAngle()
         QCOMPARE(b->unit->unit.parameter(90 + beam), saved.low);
         QCOMPARE(b->unit->unit.parameter(106 + beam), saved.high);
     }
+}
+
+void TestAngleLearning::stopShowsItsEndAtOnce_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("one beam") << Run::Learning;
+    QTest::newRow("automatic") << Run::Automatic;
+}
+
+// Once stopped, the learn buttons, the status and the keyboard are back
+// while the unit is read again, not only once that read-out ends.
+void TestAngleLearning::stopShowsItsEndAtOnce()
+{
+    QFETCH(Run, run);
+    auto b = learningBench();
+    QVERIFY(b);
+    b->unit->unit.scriptReplies(Messages());
+    stopAt(*b, QStringLiteral("C0 00 00"), 1, 100);
+    MainWindow *w = b->window.get();
+    // The keyboard of the run's start, still there while the unit is read.
+    const QPointer<Keyboard> before = w->keyboards[0];
+    QVERIFY(before);
+    QStringList learnStyles;
+    QString status;
+    bool keyboardShown = false;
+    bool seen = false;
+    // The first request of the read-out after the end of the calibration mode.
+    auto ended = std::make_shared<bool>(false);
+    onSent(
+        *b,
+        [ended](const QString &t) {
+            if (t == QStringLiteral("B0 30 7A"))
+                *ended = true;
+            return *ended && t == QStringLiteral("p123");
+        },
+        [&] {
+            if (seen)
+                return;
+            seen = true;
+            for (QPushButton *button : w->angleLearnButtons)
+                if (!button->styleSheet().isEmpty())
+                    learnStyles << button->objectName();
+            status = statusText(*b);
+            keyboardShown = w->keyboards[0] && w->keyboards[0] == before;
+        });
+    start(*b, run);
+    QVERIFY(seen);
+    QCOMPARE(learnStyles, QStringList());
+    QCOMPARE(status, QStringLiteral("Calibration aborted"));
+    QVERIFY(keyboardShown);
+    QCOMPARE(statusText(*b), QStringLiteral("Calibration aborted"));
+    QVERIFY(w->keyboards[0]);
 }
 
 void TestAngleLearning::learnAll()

@@ -1,15 +1,20 @@
 // The look of the tool on a Linux desktop: Qt's file dialog readable under
-// the window's dark sheet, disabled controls dimmed, Qt's own texts in the
-// session language, the version notes the build ships, and the language
-// menu's mark.
+// the window's dark sheet, disabled controls dimmed, check boxes and radio
+// buttons in three looks, disabled selectors during the runs, the status of
+// a read-out, Qt's own texts in the session language, the version notes the
+// build ships, and the language menu's mark.
 
+#include "tests/tst_calibration_fixture.h"
 #include "tests/tst_look_fixture.h"
 #include "tests/tst_readout_fixture.h"
 
 #include "editors/keyboardkey.h"
 #include "mainwindow/versiondialog.h"
+#include "presets/savemaindialog.h"
+#include "presets/savenotesdialog.h"
 #include "ui_versiondialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -20,6 +25,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -74,6 +81,86 @@ double textContrast(QWidget *w, const QRect &rect)
     return best;
 }
 
+// The commonest colour of `image`.
+QRgb dominant(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb found = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            found = it.key();
+        }
+    }
+    return found;
+}
+
+QRgb brightest(const QImage &image)
+{
+    QRgb found = qRgb(0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (luminance(image.pixel(x, y)) > luminance(found))
+                found = image.pixel(x, y);
+    return found;
+}
+
+// How a check box's or radio button's indicator looks: the colour of its
+// box, and its brightest colour (the frame, or the tick or dot).
+struct IndicatorLook {
+    QRgb box;
+    QRgb mark;
+    double markContrast;   // of the brightest colour inside the box against the box
+};
+
+IndicatorLook indicatorLook(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton *>(button);
+    const QRect area = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    // Over what lies behind the button.
+    QWidget *under = button->parentWidget();
+    const QImage image =
+        under->grab(QRect(button->mapTo(under, area.topLeft()), area.size())).toImage();
+    // Inside the frame, where the box and its mark are.
+    const QImage inside = image.copy(image.rect().adjusted(3, 3, -3, -3));
+    const QRgb box = dominant(inside);
+    return {box, brightest(image), contrast(box, brightest(inside))};
+}
+
+bool distinct(const IndicatorLook &a, const IndicatorLook &b)
+{
+    return contrast(a.box, b.box) >= 1.5 || contrast(a.mark, b.mark) >= 1.5;
+}
+
+QString rgbText(QRgb rgb)
+{
+    return QColor(rgb).name();
+}
+
+// The combo boxes of the window that a user sees now.
+QList<QComboBox *> shownCombos(QWidget *w)
+{
+    QList<QComboBox *> found;
+    for (QComboBox *combo : w->findChildren<QComboBox *>()) {
+        if (combo->isVisible() && !combo->visibleRegion().isEmpty())
+            found << combo;
+    }
+    return found;
+}
+
+// A combo box drawn disabled: the field of the sheets' disabled rule.
+bool looksDisabled(QComboBox *combo)
+{
+    return dominant(combo->grab().toImage()) == qRgb(0x20, 0x20, 0x20);
+}
+
 } // namespace
 
 class TestDesktopLook : public QObject
@@ -86,6 +173,12 @@ private slots:
     void fileDialogReadable();
     void disabledLooksDimmed_data();
     void disabledLooksDimmed();
+    void indicatorLooks_data();
+    void indicatorLooks();
+    void combosDuringRuns_data();
+    void combosDuringRuns();
+    void readoutStatus_data();
+    void readoutStatus();
     void qtTextsInTheSessionLanguage_data();
     void qtTextsInTheSessionLanguage();
     void versionNotesShipped_data();
@@ -201,6 +294,209 @@ void TestDesktopLook::disabledLooksDimmed()
     const QImage disabled = control->grab(area).toImage();
     QCOMPARE(disabled.size(), enabled.size());
     QVERIFY(disabled != enabled);
+}
+
+void TestDesktopLook::indicatorLooks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("name");
+    for (const char *language : {"en", "fr"}) {
+        const auto row = [language](const char *where, const char *name) {
+            QTest::addRow("%s %s %s", language, where, name)
+                << QString::fromLatin1(language) << QString::fromLatin1(where)
+                << QString::fromLatin1(name);
+        };
+        row("save main", "includeDetCheckBox");
+        row("save notes", "user1Radio");
+        // The settings panel's own, and a port page's with its own palette.
+        row("window", "enableAngFilterCheckBox");
+        row("window", "sendOnClickCheckBox");
+    }
+}
+
+// Unchecked, checked and disabled (checked or not) look different at a
+// glance, the tick or dot stands out from its box, and disabled is dimmer.
+void TestDesktopLook::indicatorLooks()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, where);
+    QFETCH(QString, name);
+    const Language translations(language);
+    const auto bench = readout::connectedBench();
+    QVERIFY(bench);
+    MainWindow *w = bench->window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    std::unique_ptr<QDialog> dialog;
+    if (where == QLatin1String("save main"))
+        dialog = std::make_unique<SaveMainDialog>(0, w);
+    else if (where == QLatin1String("save notes"))
+        dialog = std::make_unique<SaveNotesDialog>(0, w);
+    QWidget *top = w;
+    if (dialog) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        top = dialog.get();
+    }
+    auto *button = top->findChild<QAbstractButton *>(name);
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    if (dialog)
+        keepPicture(top, where + QStringLiteral(" ") + language);
+
+    // A radio button of its group is unchecked on its own here.
+    if (button->group())
+        button->group()->setExclusive(false);
+    const auto lookOf = [button](bool checked, bool enabled) {
+        button->setEnabled(enabled);
+        button->setChecked(checked);
+        QTest::qWait(20);
+        return indicatorLook(button);
+    };
+    const IndicatorLook unchecked = lookOf(false, true);
+    const IndicatorLook checked = lookOf(true, true);
+    const IndicatorLook checkedOff = lookOf(true, false);
+    const IndicatorLook uncheckedOff = lookOf(false, false);
+    const auto describe = [](const IndicatorLook &l) {
+        return QStringLiteral("box %1 mark %2").arg(rgbText(l.box), rgbText(l.mark));
+    };
+    const QString looks = QStringLiteral("unchecked: %1; checked: %2; disabled checked: %3; "
+                                         "disabled unchecked: %4")
+                              .arg(describe(unchecked), describe(checked), describe(checkedOff),
+                                   describe(uncheckedOff));
+    QVERIFY2(checked.markContrast >= 3.0,
+             qPrintable(QStringLiteral("tick contrast %1; %2").arg(checked.markContrast).arg(looks)));
+    QVERIFY2(distinct(unchecked, checked), qPrintable(looks));
+    QVERIFY2(distinct(checked, checkedOff), qPrintable(looks));
+    QVERIFY2(distinct(unchecked, uncheckedOff), qPrintable(looks));
+    QVERIFY2(distinct(checkedOff, uncheckedOff), qPrintable(looks));
+    QVERIFY2(distinct(unchecked, checkedOff), qPrintable(looks));
+    QVERIFY2(luminance(checkedOff.mark) < luminance(checked.mark), qPrintable(looks));
+    QVERIFY2(luminance(uncheckedOff.mark) < luminance(unchecked.mark), qPrintable(looks));
+}
+
+void TestDesktopLook::combosDuringRuns_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("calibration");
+    for (const char *language : {"en", "fr"}) {
+        QTest::addRow("%s calibration", language) << QString::fromLatin1(language) << true;
+        QTest::addRow("%s read-out", language) << QString::fromLatin1(language) << false;
+    }
+}
+
+// A disabled selector looks disabled during a calibration (when all are)
+// and during a read-out (the unit's ports), and one disabled at rest keeps
+// its look when the run locks the window.
+void TestDesktopLook::combosDuringRuns()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, calibration);
+    const Language translations(language);
+    // The unit's ports are disabled at rest while it is connected.
+    const auto bench = readout::connectedBench({{1, 8}});
+    QVERIFY(bench);
+    Bench &b = *bench;
+    MainWindow *w = b.window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(50);
+    QHash<QComboBox *, QImage> atRest;
+    for (QComboBox *combo : shownCombos(w)) {
+        if (!combo->isEnabled())
+            atRest.insert(combo, combo->grab().toImage());
+    }
+    QVERIFY(atRest.contains(w->ui->midiInComboBox));
+
+    QStringList faults;
+    int disabledSeen = 0;
+    bool measured = false;
+    const auto measure = [&] {
+        if (measured)
+            return;
+        measured = true;
+        QCoreApplication::processEvents();
+        const QList<QComboBox *> combos = shownCombos(w);
+        for (QComboBox *combo : combos) {
+            if (calibration && combo->isEnabled())
+                faults << combo->objectName() + QStringLiteral(" enabled");
+            if (combo->isEnabled())
+                continue;
+            ++disabledSeen;
+            if (!looksDisabled(combo))
+                faults << combo->objectName() + QStringLiteral(" looks live");
+            if (atRest.contains(combo) && combo->grab().toImage() != atRest.value(combo))
+                faults << combo->objectName() + QStringLiteral(" changed its look");
+        }
+        if (calibration)
+            keepPicture(w, QStringLiteral("calibration ") + language);
+    };
+    if (calibration) {
+        // Once the unit is told to detect, the window waits for the hand.
+        calibration::onSent(
+            b, [](const QString &t) { return t == QStringLiteral("C0 00 00"); },
+            [&] {
+                measure();
+                w->on_actionStopCal_triggered();
+            });
+        w->learnOneAngle(0);
+    } else {
+        calibration::onSent(
+            b, [](const QString &t) { return t == QStringLiteral("p140"); }, measure);
+        QCOMPARE(b.read(false), 0);
+    }
+    QVERIFY(measured);
+    QVERIFY(disabledSeen >= 3);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+}
+
+void TestDesktopLook::readoutStatus_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("en") << "en" << "Reading the ZT4Q... (\\d+) / (\\d+)";
+    QTest::newRow("fr") << "fr" << "Lecture du ZT4Q... (\\d+) / (\\d+)";
+}
+
+// From the first request of a read-out to its last the status label says
+// the unit is being read, with the requests done against the total; the
+// connected text follows.
+void TestDesktopLook::readoutStatus()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, reading);
+    const Language translations(language);
+    Bench b;
+    QVERIFY(b.connect());
+    QStringList shown;
+    auto forward = b.unit->platform.onSend;
+    b.unit->platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        if (readout::readIndex({QString(), quint32(s | d1 << 8 | d2 << 16), 0}) >= 0)
+            shown << b.window->ui->statusLabel->text();
+        forward(out, s, d1, d2);
+    };
+    const QRegularExpression progress(QLatin1Char('^') + reading + QLatin1Char('$'));
+    // The first read-out, whose fill writes what the form showed, and one of
+    // a unit that the window already shows.
+    for (int pass = 0; pass < 2; ++pass) {
+        shown.clear();
+        QCOMPARE(b.read(false), 0);
+        QVERIFY(shown.size() > 300);
+        int total = 0;
+        for (int k = 0; k < shown.size(); ++k) {
+            const auto match = progress.match(shown.at(k));
+            QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("request %1: %2")
+                                                       .arg(k + 1).arg(shown.at(k))));
+            QCOMPARE(match.captured(1).toInt(), k + 1);
+            total = match.captured(2).toInt();
+            QVERIFY(total >= k + 1);
+        }
+        if (pass == 1)
+            QCOMPARE(total, int(shown.size()));
+        QVERIFY(b.window->ui->statusLabel->text().startsWith(
+            MainWindow::tr("ZT4Q connected: Firmware version: ")));
+    }
 }
 
 void TestDesktopLook::qtTextsInTheSessionLanguage_data()

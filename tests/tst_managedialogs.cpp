@@ -269,7 +269,8 @@ void TestManageDialogs::operations_data()
         {"copy refused with Cancel", "copy", 1, 2, "", {"Cancel"}, {"overwrite"}, none},
         {"copy refused with Escape", "copy", 1, 2, "", {"Escape"}, {"overwrite"}, none},
         {"copy refused by the title bar", "copy", 1, 2, "", {"close"}, {"overwrite"}, none},
-        {"copy a slot onto itself", "copy", 1, 1, "", ok, {"overwrite"}, all},
+        // Nothing to copy: no question, the file as it was.
+        {"copy a slot onto itself", "copy", 1, 1, "", none, none, none},
         {"copy a missing slot", "copy", 6, 1, "", ok, {"A missing"}, none},
         {"swap two used slots", "swap", 1, 2, "", none, none,
          renamed(slot2, "%G2", "%G1") + renamed(slot1, "%G1", "%G2") + slot3 + slot4},
@@ -499,7 +500,8 @@ void TestManageDialogs::opening()
     QCOMPARE(itemTexts(listA(dialog.get())), entries(manager));
     QCOMPARE(itemTexts(listB(dialog.get())), entries(manager));
     QCOMPARE(listA(dialog.get())->currentIndex(), entry);
-    QCOMPARE(listB(dialog.get())->currentIndex(), entry);
+    // B offers another slot: the next one, the one before after the last.
+    QCOMPARE(listB(dialog.get())->currentIndex(), entry == 127 ? 126 : entry + 1);
     QCOMPARE(renameField(dialog.get())->text(), field);
     if (withSlots) {
         const QString prefix = names[manager].entry;

@@ -27,7 +27,30 @@ def after(sheet, *rules):
 
 # Push buttons, check boxes and labels while disabled.
 DISABLED_BUTTON_RULE = 'QPushButton:disabled {color:#808080;background:#26343A;border:1px solid #4A5560;}'
-DISABLED_TEXT_RULES = ('QCheckBox:disabled {color:#808080;}', 'QLabel:disabled {color:#808080;}')
+DISABLED_TEXT_RULES = ('QCheckBox:disabled {color:#808080;}', 'QRadioButton:disabled {color:#808080;}',
+                       'QLabel:disabled {color:#808080;}')
+
+# The indicators of check boxes and radio buttons, drawn by the sheet in
+# three looks told apart at once: unchecked (a dark box with a light frame),
+# checked (a blue box with a white tick or dot) and disabled (a dim frame; a
+# grey mark on a dim box when checked). The style's own indicator draws the
+# tick in the text colour on the base colour, which this dark theme turns
+# into a faint tick on grey.
+INDICATOR_RULES = (
+    'QCheckBox::indicator, QRadioButton::indicator {width:12px;height:12px;'
+    'border:1px solid #B0B0B0;background-color:#1C1C1C;}',
+    'QRadioButton::indicator {border-radius:7px;}',
+    'QCheckBox::indicator:checked, QRadioButton::indicator:checked '
+    '{background-color:#2F6FD0;border:1px solid #9CC0FF;}',
+    'QCheckBox::indicator:checked {image:url(:/Indicators/tick.png);}',
+    'QRadioButton::indicator:checked {image:url(:/Indicators/dot.png);}',
+    'QCheckBox::indicator:disabled, QRadioButton::indicator:disabled '
+    '{background-color:#2C2C2C;border:1px solid #5A5A5A;}',
+    'QCheckBox::indicator:checked:disabled, QRadioButton::indicator:checked:disabled '
+    '{background-color:#34404F;}',
+    'QCheckBox::indicator:checked:disabled {image:url(:/Indicators/tick_disabled.png);}',
+    'QRadioButton::indicator:checked:disabled {image:url(:/Indicators/dot_disabled.png);}',
+)
 
 
 # Dark theme on the window; styles its dialogs and message boxes too.
@@ -87,6 +110,7 @@ WINDOW_SHEET = after(
     'QComboBox {padding-left:3px;}',
     DISABLED_BUTTON_RULE,
     *DISABLED_TEXT_RULES,
+    *INDICATOR_RULES,
     # Qt's file dialog: its views, header and name field take the dark look,
     # where they would draw white text on their light base.
     'QFileDialog QAbstractItemView {background-color:#202020;alternate-background-color:#282828;'

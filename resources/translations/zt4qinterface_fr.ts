@@ -2202,6 +2202,10 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
         <source>Notes Preset #</source>
         <translation>Preset de notes #</translation>
     </message>
+    <message>
+        <source>Reading the ZT4Q... %1 / %2</source>
+        <translation>Lecture du ZT4Q... %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>ManageMainDialog</name>
