@@ -21,9 +21,6 @@ public:
     // Value 0 to 127 of parameter index (0 to 255), or -1.
     int readParameter(int index);
 
-signals:
-    void comFailed();
-
 private:
     int versionParts[3] = {0, 0, 0};
 };
