@@ -22,6 +22,9 @@ public:
     int sendMessage(int status, int data1, int data2);
 
 signals:
+    // The link is lost: a send failed, or (normal mode) a read got no answer
+    // or the unit stayed busy. One signal for every failure of the object,
+    // so that the window follows each of them.
     void comFailed();
 
 protected:

@@ -13,7 +13,4 @@ public:
     int readParameter(int index);
     // 0 acknowledged, -1, -2, -10 (no answer in 2000 ms) or -(100 + 1000 a + b).
     int sendAndWaitAck(int status, int data1, int data2);
-
-signals:
-    void comFailed();
 };

@@ -22,7 +22,6 @@ public:
     int readParameter(int index);
 
 signals:
-    void comFailed();
     // A read of parameter index goes to the unit (once per read, whatever its tries).
     void parameterRequested(int index);
 

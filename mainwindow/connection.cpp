@@ -254,9 +254,12 @@ void MainWindow::connectDevice()
             ui->tabWidget->addTab(ui->firmwareTab, tabTitles[2]);
         ui->tabWidget->setCurrentIndex(0);
         const bool updated = enterUpdaterMode();
+        updateRequested = false;
+        // A link lost inside the entry left the window in its disconnected state.
+        if (!comDfu.isConnected())
+            return;
         setStatusLabelText(tr("DFU connected"));
         ui->actionLoad_Firmware_2_0->setText(tr("Exit Firmware Updater"));
-        updateRequested = false;
         if (updated)
             QTimer::singleShot(0, this, [this] { exitUpdaterMode(); });
         return;

@@ -550,10 +550,24 @@ private:
     int flashFirmware(FILE *file, bool legacy);
     int flashPage(const char *data, int page, bool legacy);
     QString readUniqueId();
+    // The bootloader's version as its two reads gave it: a current or a
+    // legacy bootloader, one that did not answer, or a read that failed (a
+    // wrong answer or the link lost, each reported where it happened).
+    struct BootloaderVersion {
+        enum Kind { Current, Legacy, Silent, Failed } kind;
+        int major, minor;
+    };
+    BootloaderVersion readBootloaderVersion();
+    // The updater answered on entering the mode and no longer does: the
+    // link is lost, as a read time-out says in the normal mode.
+    void updaterLinkLost();
+    // Without the legacy coding nothing sent would be understood: error
+    // 10703, and no flash control is offered.
+    void refuseLegacyBootloader();
     bool flashRunning = false;
     bool automaticUpdateRunning = false;
     // Set from the first read of the updater mode's entry to its end.
     bool updaterEntryRunning = false;
-    // The bootloader's major version read on entering the mode.
-    int updaterBootloaderMajor = -1;
+    // The bootloader found on entering the mode.
+    BootloaderVersion::Kind updaterBootloader = BootloaderVersion::Failed;
 };

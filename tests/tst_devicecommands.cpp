@@ -197,6 +197,36 @@ private slots:
         QCOMPARE(logLines(QStringLiteral("> Err %1 _").arg(code)).size(), 1);
     }
 
+    // The unit's output gone in the normal mode: the first failed send puts
+    // the window in its disconnected state, with its one message, as a read
+    // time-out does; a read among it sends nothing more and shows nothing
+    // more (no resend, no 505).
+    void failedSend_data()
+    {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a command") << false;
+        QTest::newRow("a read") << true;
+    }
+    void failedSend()
+    {
+        QFETCH(bool, read);
+        unit->platform.setSendFails(unitOut, true);
+        if (read)
+            QCOMPARE(comZt4q.readParameter(4), -1);
+        else
+            w->ui->actionPause->trigger();
+        QTest::qWait(100);
+        QCOMPARE(watcher->count(), 1);
+        QCOMPARE(watcher->last().text,
+                 QStringLiteral("Message not sent<br/>%1\n\nWarning code: 500")
+                     .arg(read ? QStringLiteral("183 127 4") : QStringLiteral("192 17 0")));
+        QCOMPARE(logLines(QStringLiteral("> Err ")).size(), 1);
+        QVERIFY(!comZt4q.isConnected());
+        QCOMPARE(w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
+        QVERIFY(!w->ui->menuCommands->isEnabled());
+        QVERIFY(!w->ui->actionRestart->isEnabled());
+    }
+
     // A new port count: the command, 2 s for the unit to come back with its
     // new ports, then the unit is read with them.
     void portCount()

@@ -164,6 +164,20 @@ inline bool portsDialogSeen(const ModalWatcher &watcher)
     return false;
 }
 
+// The controls that start a flash or leave the updater mode.
+inline bool controlsEnabled(MainWindow *w)
+{
+    return w->ui->flashProgButton->isEnabled() && w->ui->actionLoad_now->isEnabled()
+           && w->ui->exitUpdaterButton->isEnabled() && w->ui->actionLoad_Firmware_2_0->isEnabled();
+}
+
+inline bool controlsDisabled(MainWindow *w)
+{
+    return !w->ui->flashProgButton->isEnabled() && !w->ui->actionLoad_now->isEnabled()
+           && !w->ui->exitUpdaterButton->isEnabled()
+           && !w->ui->actionLoad_Firmware_2_0->isEnabled();
+}
+
 // The window's texts that still tell of a firmware run under way: the
 // status line, the status label, the flash button and every label.
 inline QStringList runningTexts(MainWindow *w)
@@ -180,8 +194,9 @@ inline QStringList runningTexts(MainWindow *w)
     return found;
 }
 
-// The window entered the updater mode and its "Device connected" box (and
-// any box before it) has been answered.
+// The window entered the updater mode and its last box (and any box before
+// it) has been answered: "Device connected", or the refusal of a legacy
+// bootloader by a build without its coding.
 struct UpdaterWindow {
     std::unique_ptr<UnitFixture> unit;
     std::unique_ptr<ModalWatcher> watcher;
@@ -199,16 +214,17 @@ struct UpdaterWindow {
         watcher = std::make_unique<ModalWatcher>();
         writeSession(session);
         w = std::make_unique<MainWindow>();
-        if (!QTest::qWaitFor([this] { return comDfu.isConnected() && deviceConnectedShown(); },
-                             10000))
+        if (!QTest::qWaitFor([this] { return comDfu.isConnected() && entryEnded(); }, 10000))
             return false;
         return QTest::qWaitFor([this] { return !QApplication::activeModalWidget(); }, 2000);
     }
 
-    bool deviceConnectedShown() const
+    bool entryEnded() const
     {
         for (const ModalWatcher::Seen &seen : watcher->seen()) {
-            if (seen.title == QLatin1String("Device connected") && seen.closedMs > 0)
+            if ((seen.title == QLatin1String("Device connected")
+                 || seen.text.endsWith(QLatin1String("Error code: 10703")))
+                && seen.closedMs > 0)
                 return true;
         }
         return false;

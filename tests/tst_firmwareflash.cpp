@@ -438,9 +438,10 @@ private slots:
     }
 
     // A build without the legacy coding sends nothing to a legacy bootloader:
-    // after the bootloader's box, error 10703 instead of the file dialog; no
-    // page, no end of transfer, no way out sent, and the window stays in the
-    // updater with its controls as before.
+    // refused on entering the mode (the updater mode's tests), and refused
+    // again by a flash asked for all the same, with error 10703 alone: no
+    // box that asks for a .zt4q file, no file dialog, no page, no end of
+    // transfer, no way out sent; the window stays in the updater.
     void legacyRefusedWithoutTable_data()
     {
         QTest::addColumn<bool>("givenPath");
@@ -456,6 +457,8 @@ private slots:
             unit.setBootloaderVersion(1, 7);
             unit.bootloader().setLegacyNibbleTable(testNibbleTable);
         }));
+        QCOMPARE(u.watcher->count(), 1);
+        QVERIFY(u.w->ui->flashProgButton->isHidden());
         const QString path = writeFile(QStringLiteral("legacy.zt4q"), firmwareBytes(2, 3));
         QFile::remove(logFileName());
         const qint64 mark = u.unit->platform.elapsedMs();
@@ -466,8 +469,7 @@ private slots:
         const QString refusal = QStringLiteral(
             "This program was built without the legacy bootloader's coding: no firmware can be "
             "sent to this bootloader (.zt4q file).");
-        QCOMPARE(u.watcher->count(), 2);
-        QCOMPARE(u.watcher->seen().at(0).title, QStringLiteral("Legacy Bootloader Detected"));
+        QCOMPARE(u.watcher->count(), 1);
         QCOMPARE(u.watcher->last().title, QStringLiteral("Error"));
         QCOMPARE(u.watcher->last().icon, QMessageBox::Critical);
         QCOMPARE(u.watcher->last().text, refusal + QStringLiteral("\n\nError code: 10703"));
@@ -481,34 +483,81 @@ private slots:
         QCOMPARE(u.unit->unit.mode(), SimMode::Updater);
         QVERIFY(comDfu.isConnected());
         QCOMPARE(u.w->ui->tabWidget->currentWidget(), u.w->ui->firmwareTab);
-        QVERIFY(!u.w->ui->flashProgButton->isHidden());
-        QVERIFY(u.w->ui->flashProgButton->isEnabled());
+        QVERIFY(u.w->ui->flashProgButton->isHidden());
+        QVERIFY(!u.w->ui->actionLoad_now->isVisible());
         QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
+        QVERIFY(u.w->ui->actionLoad_Firmware_2_0->isEnabled());
+        QVERIFY(sessionValue(QStringLiteral("DFU_Settings/LastPath")).isNull());
     }
 
-    // The automatic update flashes for the bootloader found on entering the
-    // mode, even when the version cannot be read again.
-    void automaticPathKeepsTheEntryKind()
+    // A current bootloader found on entering the mode that is silent when a
+    // flash begins is a lost link, in both builds and for a chosen or a given
+    // file (the automatic update): message 505 and the disconnected state,
+    // never "Legacy Bootloader Detected", 10703 or a legacy transfer.
+    void silentCurrentBootloaderIsALostLink_data()
     {
+        QTest::addColumn<bool>("givenPath");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("file to be chosen") << false << true;
+        QTest::newRow("file given") << true << true;
+        QTest::newRow("file to be chosen, no legacy coding") << false << false;
+        QTest::newRow("file given, no legacy coding") << true << false;
+    }
+    void silentCurrentBootloaderIsALostLink()
+    {
+        QFETCH(bool, givenPath);
+        QFETCH(bool, table);
+        installLegacyNibbleTable(table ? std::optional(testNibbleTable) : std::nullopt);
         UpdaterWindow u;
         QVERIFY(u.start());
-        const QByteArray file = firmwareBytes(2);
-        const QString path = writeFile(QStringLiteral("sw_fw/FWZT_V804.ztf"), file);
+        const QString path = writeFile(QStringLiteral("sw_fw/FWZT_V804.ztf"), firmwareBytes(2));
         // Three silent tries for each of the two version reads.
         for (int i = 0; i < 6; ++i)
             u.unit->unit.scriptFault(SimFault::silence());
+        QFile::remove(logFileName());
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+        QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
+        QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
+
+        QVERIFY(!u.w->updateFirmware(givenPath ? path : QString()));
+
+        QCOMPARE(u.unit->unit.pendingFaults(), 0);
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().text,
+                 QStringLiteral("Timeout - No communication with Device\n\nWarning code: 505"));
+        QCOMPARE(logLines(QStringLiteral("> Err ")).size(), 1);
+        QVERIFY(u.transfer(mark).isEmpty());
+        QVERIFY(!comDfu.isConnected() && !comZt4q.isConnected());
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
+        QCOMPARE(u.w->ui->tabWidget->indexOf(u.w->ui->firmwareTab), -1);
+        QVERIFY(controlsDisabled(u.w.get()));
+        QVERIFY(!u.w->ui->actionLoad_now->isVisible());
+    }
+
+    // Three wrong answers to a version read are a failure, reported by
+    // message 507: no version is shown or acted on, and the controls come
+    // back for another try.
+    void failedVersionReadIsNoVersion()
+    {
+        installLegacyNibbleTable(std::nullopt);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        for (int i = 0; i < 3; ++i)
+            u.unit->unit.scriptFault(SimFault::wrongAnswer(SimMessage{0xB7, 1, 1, 1}));
         const qint64 mark = u.unit->platform.elapsedMs();
         u.watcher->clear();
 
-        QVERIFY(u.w->updateFirmware(QStringLiteral("sw_fw/FWZT_V804.ztf")));
+        QVERIFY(!u.w->updateFirmware(QString()));
 
-        QCOMPARE(u.unit->unit.pendingFaults(), 0);
-        QCOMPARE(words(u.transfer(mark)), ztfTransfer(file));
-        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
         QCOMPARE(u.watcher->count(), 1);
-        QCOMPARE(u.watcher->last().title, successTitle);
-        QCOMPARE(sessionValue(QStringLiteral("DFU_Settings/LastPath")).toString(),
-                 QFileInfo(path).absolutePath());
+        QCOMPARE(u.watcher->last().text,
+                 QStringLiteral("Error: Incorrect Communication with Device\n\n\nWarning code: 507"));
+        QVERIFY(u.transfer(mark).isEmpty());
+        QVERIFY(comDfu.isConnected());
+        QVERIFY(!u.w->ui->flashProgButton->isHidden());
+        QVERIFY(controlsEnabled(u.w.get()));
+        QVERIFY(sessionValue(QStringLiteral("DFU_Settings/LastPath")).isNull());
     }
 
     // The unit vanishes in the middle of page 1: a failure, never SUCCESS.
@@ -547,6 +596,11 @@ private slots:
                  QStringLiteral("Flash Error Code: -1\n\nError code: 10701"));
         for (const ModalWatcher::Seen &seen : u.watcher->seen())
             QVERIFY(seen.title != successTitle);
+        // The failed send put the window in its disconnected state, and the
+        // end of the flash gave no updater control back.
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
+        QCOMPARE(u.w->ui->tabWidget->indexOf(u.w->ui->firmwareTab), -1);
+        QVERIFY(controlsDisabled(u.w.get()));
     }
 };
 

@@ -31,25 +31,23 @@ QStringList logEntries()
     return entries;
 }
 
-enum class Failed { None, Base, Zt4q, Dfu };
+enum class Failed { None, Zt4q, Dfu };
 
-// Records which of the three comFailed signals fired, and when.
+// Records on which object comFailed fired, and when.
 struct FailureSpy {
     QList<Failed> which;
     QList<qint64> at;
     QList<QMetaObject::Connection> connections;
     explicit FailureSpy(const ModalWatcher &clock)
     {
-        auto record = [this, &clock](Failed f) {
-            return [this, &clock, f] {
+        const std::pair<ComHw *, Failed> objects[] = {{&comZt4q, Failed::Zt4q},
+                                                      {&comDfu, Failed::Dfu}};
+        for (const auto &[object, failed] : objects) {
+            connections << QObject::connect(object, &ComHw::comFailed, [this, &clock, f = failed] {
                 which << f;
                 at << clock.elapsedMs();
-            };
-        };
-        for (ComHw *c : {static_cast<ComHw *>(&comZt4q), static_cast<ComHw *>(&comDfu)})
-            connections << QObject::connect(c, &ComHw::comFailed, record(Failed::Base));
-        connections << QObject::connect(&comZt4q, &ComHwZt4q::comFailed, record(Failed::Zt4q));
-        connections << QObject::connect(&comDfu, &ComHwDfu::comFailed, record(Failed::Dfu));
+            });
+        }
     }
     ~FailureSpy()
     {
@@ -285,7 +283,7 @@ private slots:
         QCOMPARE(watcher.count(), code ? 1 : 0);
         if (code) {
             QCOMPARE(watcher.last().text, text + QStringLiteral("\n\nWarning code: %1").arg(code));
-            QCOMPARE(failures.which, QList<Failed>{Failed::Base});
+            QCOMPARE(failures.which, QList<Failed>{Failed::Zt4q});   // on the object that sent
             QVERIFY(!comDfu.isConnected());
             QVERIFY(comZt4q.isConnected());   // its own flag does not change
         } else {
@@ -394,14 +392,18 @@ private slots:
         QVERIFY(useUpdaterUnit());
         ModalWatcher watcher;
 
-        // A failed send (no device output chosen): message 501, then -1.
+        // A failed send (no device output chosen): message 501, the updater's
+        // comFailed, then -1.
+        FailureSpy failures(watcher);
         ztOutSelection = 0;
         fixture->platform.setSendFails(fixture->unit.toolOutputPortName(), true);
         QCOMPARE(comDfu.sendAndWaitAck(0xB2, 0, 127), -1);
         QCOMPARE(watcher.count(), 1);
         QVERIFY(!comDfu.isConnected());
+        QCOMPARE(failures.which, QList<Failed>{Failed::Dfu});
         QCOMPARE(comDfu.sendAndWaitAck(0xB2, 0, 127), -1);   // not connected: nothing more
         QCOMPARE(watcher.count(), 1);
+        QCOMPARE(failures.which.size(), 1);
 
         // The link drops while the acknowledge is awaited; the previous page's
         // confirmation is still the stored message and must not count.

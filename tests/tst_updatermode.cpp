@@ -1,7 +1,9 @@
 // The window in the unit's firmware-updater mode: the bootloader's identity,
 // the way back to the normal mode, and the controls and the window while a
 // firmware run is under way.
+#include "tests/support/testnibbletable.h"
 #include "tests/tst_firmware_fixture.h"
+#include "update/firmwarecoding.h"
 
 #include <QtTest>
 
@@ -11,6 +13,9 @@ namespace {
 const QString legacyWarning = QStringLiteral(
     "Legacy Bootloader Version: 1.0\n\nA firmware update has been requested. To obtain your "
     "firmware update (.zt4q file), please contact Yorvelan:\n\nsupport@zt4q.invalid");
+const QString legacyRefusal = QStringLiteral(
+    "This program was built without the legacy bootloader's coding: no firmware can be sent to "
+    "this bootloader (.zt4q file).");
 const QString deviceConnected = QStringLiteral(
     "YV Firmware Updater connected\n\nClick on 'Load Firmware file' to update\nOr click on 'Exit "
     "Firmware Updater' to Exit and return to the ZT4Q Interface");
@@ -30,19 +35,6 @@ QList<int> readIndices(const QList<FakeMidiPlatform::Sent> &sent)
     }
     return indices;
 }
-
-bool controlsEnabled(MainWindow *w)
-{
-    return w->ui->flashProgButton->isEnabled() && w->ui->actionLoad_now->isEnabled()
-           && w->ui->exitUpdaterButton->isEnabled() && w->ui->actionLoad_Firmware_2_0->isEnabled();
-}
-
-bool controlsDisabled(MainWindow *w)
-{
-    return !w->ui->flashProgButton->isEnabled() && !w->ui->actionLoad_now->isEnabled()
-           && !w->ui->exitUpdaterButton->isEnabled()
-           && !w->ui->actionLoad_Firmware_2_0->isEnabled();
-}
 } // namespace
 
 class TestUpdaterMode : public QObject
@@ -52,27 +44,36 @@ class TestUpdaterMode : public QObject
 private slots:
     void init() { QFile::remove(sessionFile); }
 
+    // With the legacy coding a legacy bootloader is warned about and offered
+    // as any other; without it, it is refused at once and no flash control
+    // is offered. A current bootloader is the same in both builds.
     void entry_data()
     {
         QTest::addColumn<int>("major");
         QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("table");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("logLine");   // "" for none
-        QTest::newRow("bootloader 2.3")
-            << 2 << false << "2.3" << "8500000000000"
-            << "DFU Connected - Version: 2.3 | Unique ID: 8500000000000";
-        QTest::newRow("bootloader 1.7") << 1 << false << "1.7" << "NA"
-                                        << "DFU Connected - Version: 1.7";
-        QTest::newRow("no answer") << 2 << true << "NA" << "NA" << "";
+        for (const bool table : {true, false}) {
+            const char *build = table ? "" : ", no legacy coding";
+            QTest::addRow("bootloader 2.3%s", build)
+                << 2 << false << table << "2.3" << "8500000000000"
+                << "DFU Connected - Version: 2.3 | Unique ID: 8500000000000";
+            QTest::addRow("bootloader 1.7%s", build)
+                << 1 << false << table << "1.7" << "NA" << "DFU Connected - Version: 1.7";
+            QTest::addRow("no answer%s", build) << 2 << true << table << "NA" << "NA" << "";
+        }
     }
     void entry()
     {
         QFETCH(int, major);
         QFETCH(bool, silent);
+        QFETCH(bool, table);
         QFETCH(QString, version);
         QFETCH(QString, id);
         QFETCH(QString, logLine);
+        installLegacyNibbleTable(table ? std::optional(testNibbleTable) : std::nullopt);
         UpdaterWindow u;
         QVERIFY(u.start([&](SimulatedUnit &unit) {
             unit.setBootloaderVersion(major, major == 2 ? 3 : 7);
@@ -101,6 +102,21 @@ private slots:
                      qPrintable(lines.first()));
 
         const bool legacy = major < 2 || silent;
+        if (legacy && !table) {
+            // The refusal is the only box: no "Device connected" that points
+            // to a flash control that is not there.
+            QCOMPARE(u.watcher->count(), 1);
+            QCOMPARE(u.watcher->last().title, QStringLiteral("Error"));
+            QCOMPARE(u.watcher->last().icon, QMessageBox::Critical);
+            QCOMPARE(u.watcher->last().text, legacyRefusal + QStringLiteral("\n\nError code: 10703"));
+            QCOMPARE(logLines(QStringLiteral("> Err 10703 _")).size(), 1);
+            QVERIFY(u.w->ui->flashProgButton->isHidden());
+            QVERIFY(!u.w->ui->actionLoad_now->isVisible());
+            QVERIFY(!u.w->ui->flashProgButton->isEnabled() && !u.w->ui->actionLoad_now->isEnabled());
+            QVERIFY(u.w->ui->exitUpdaterButton->isEnabled());
+            QVERIFY(u.w->ui->actionLoad_Firmware_2_0->isEnabled());
+            return;
+        }
         QCOMPARE(u.watcher->count(), legacy ? 2 : 1);
         if (legacy) {
             QCOMPARE(u.watcher->seen().at(0).title, QStringLiteral("Legacy Bootloader Detected"));
@@ -110,6 +126,7 @@ private slots:
         QCOMPARE(u.watcher->last().title, QStringLiteral("Device connected"));
         QCOMPARE(u.watcher->last().text, deviceConnected);
         QCOMPARE(u.watcher->last().icon, QMessageBox::Information);
+        QVERIFY(logLines(QStringLiteral("> Err 10703 _")).isEmpty());
         QVERIFY(controlsEnabled(u.w.get()));
         QVERIFY(!u.w->ui->flashProgButton->isHidden());
         QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
@@ -199,6 +216,50 @@ private slots:
         QVERIFY(controlsEnabled(u.w.get()));
         QVERIFY(u.w->ui->actionMidi_configuration->isEnabled());
         QVERIFY(u.w->ui->actionUpdate_All->isEnabled());
+    }
+
+    // The updater's port gone: the failed send puts the window in its
+    // disconnected state once, as a read time-out does in the normal mode,
+    // and no version is shown or acted on (a read of -1 once led to the
+    // legacy texts and error 10703).
+    void lostLink_data()
+    {
+        QTest::addColumn<bool>("entering");
+        QTest::newRow("on entering the mode") << true;
+        QTest::newRow("at Load Firmware file") << false;
+    }
+    void lostLink()
+    {
+        QFETCH(bool, entering);
+        installLegacyNibbleTable(std::nullopt);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        const QString updater = QStringLiteral("YV Firmware Updater");
+        u.watcher->clear();
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.unit->platform.setSendFails(updater, true);
+
+        if (entering)
+            u.w->refreshAllPorts();
+        else
+            QTest::mouseClick(u.w->ui->flashProgButton, Qt::LeftButton);
+        QTest::qWait(200);
+
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().text, QStringLiteral("Message not sent<br/>183 127 125"
+                                                        "\n\nWarning code: 500"));
+        QCOMPARE(logLines(QStringLiteral("> Err ")).size(), 1);
+        QVERIFY(since(u.unit->requests(), mark).isEmpty());
+        QVERIFY(!comDfu.isConnected() && !comZt4q.isConnected());
+        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
+        QCOMPARE(u.w->ui->firmwareStatusValue->text(), QStringLiteral("Not connected"));
+        QCOMPARE(u.w->ui->tabWidget->indexOf(u.w->ui->firmwareTab), -1);
+        QVERIFY(controlsDisabled(u.w.get()));
+        QVERIFY(!u.w->ui->actionLoad_now->isVisible());
+        for (const QLabel *label : u.w->ui->firmwareTab->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QLatin1String("-1")), qPrintable(label->text()));
+        if (entering)
+            QCOMPARE(u.w->ui->firmwareVersionValue->text(), QStringLiteral("NA"));
     }
 
     void notConnected()

@@ -52,26 +52,40 @@ bool MainWindow::updateFirmware(const QString &path)
     const UpdaterControls before = updaterControls();
     setUpdaterControls({false, false, false, false});
 
-    const int major = comDfu.readParameter(125);
-    const int minor = comDfu.readParameter(126);
+    const BootloaderVersion bootloader = readBootloaderVersion();
     const QString folder = startFolder();
-    // The automatic update flashes for the bootloader found on entering the
-    // mode: a re-read that fails must not pick the legacy coding.
-    const bool current = path.isEmpty() ? major >= 2 : updaterBootloaderMajor >= 2;
+    // A current bootloader that stops answering is a lost link, not a legacy
+    // one; a read that failed gives no version to act on.
+    const bool silentCurrent = bootloader.kind == BootloaderVersion::Silent
+                               && updaterBootloader == BootloaderVersion::Current;
+    if (bootloader.kind == BootloaderVersion::Failed || silentCurrent) {
+        if (silentCurrent)
+            updaterLinkLost();
+        else if (comDfu.isConnected())
+            setUpdaterControls(before);
+        return false;
+    }
+    const bool current = bootloader.kind == BootloaderVersion::Current;
+    if (!current && !legacyNibbleTable()) {
+        refuseLegacyBootloader();
+        return false;
+    }
     QString caption;
     QString filter;
     if (current) {
         const QString id = readUniqueId();
+        if (!comDfu.isConnected())
+            return false;
         caption = tr("Bootloader Version: %1.%2 | Unique ID: %3 | Enter firmware ZT file .ztf")
-                      .arg(major)
-                      .arg(minor)
+                      .arg(bootloader.major)
+                      .arg(bootloader.minor)
                       .arg(id);
         filter = QStringLiteral("*.ztf");
     } else {
-        const bool silent = major == -2 && minor == -2;
+        const bool silent = bootloader.kind == BootloaderVersion::Silent;
         const QString version = silent ? QStringLiteral("1.0")
-                                       : QString::number(major) + QLatin1Char('.')
-                                             + QString::number(minor);
+                                       : QString::number(bootloader.major) + QLatin1Char('.')
+                                             + QString::number(bootloader.minor);
         QMessageBox::information(
             this, tr("Legacy Bootloader Detected"),
             (silent ? tr("Legacy Bootloader Version: %1\n\nTo obtain your firmware update (.zt4q "
@@ -82,16 +96,6 @@ bool MainWindow::updateFirmware(const QString &path)
                 + contactAddress());
         caption = tr("Bootloader Version: %1 | Enter firmware ZT file .zt4q").arg(version);
         filter = QStringLiteral("*.zt4q");
-    }
-    // Without the legacy coding nothing sent would be understood: the unit
-    // stays in its updater as it is.
-    if (!current && !legacyNibbleTable()) {
-        showMessage(this,
-                    tr("This program was built without the legacy bootloader's coding: no "
-                       "firmware can be sent to this bootloader (.zt4q file)."),
-                    10703, QStringLiteral("xxx"), true);
-        setUpdaterControls(before);
-        return false;
     }
 
     QString file = path;
@@ -127,7 +131,9 @@ bool MainWindow::updateFirmware(const QString &path)
 
     ui->flashProgButton->hide();
     ui->actionLoad_now->setVisible(false);
-    setUpdaterControls({false, false, true, true});
+    // After a lost link the disconnected state keeps every updater control off.
+    const bool linked = comDfu.isConnected();
+    setUpdaterControls({false, false, linked, linked});
     setFlashButtonText(tr("Load Firmware file"));
     return result == 0;
 }

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/utils.h"
+#include "update/firmwarecoding.h"
 #include "update/websettings.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ bool MainWindow::enterUpdaterMode()
     ui->flashProgressBar->setValue(0);
     ui->firmwareVersionValue->setText(notAvailable);
     ui->uniqueIDValue->setText(notAvailable);
-    updaterBootloaderMajor = -1;
+    updaterBootloader = BootloaderVersion::Failed;
 
     ui->flashProgButton->show();
     ui->actionLoad_now->setVisible(true);
@@ -39,13 +40,18 @@ bool MainWindow::enterUpdaterMode()
 
     ui->firmwareStatusValue->setText(tr("DFU Connected"));
     setStatusLabelText(tr("DFU Connected"));
-    const int major = comDfu.readParameter(125);
-    const int minor = comDfu.readParameter(126);
-    updaterBootloaderMajor = major;
+    const BootloaderVersion bootloader = readBootloaderVersion();
+    updaterBootloader = bootloader.kind;
     const QString logStart = QStringLiteral("DFU Connected - Version: ");
-    if (major >= 2) {
-        const QString id = readUniqueId();
-        const QString version = QString::number(major) + QLatin1Char('.') + QString::number(minor);
+    const QString version =
+        QString::number(bootloader.major) + QLatin1Char('.') + QString::number(bootloader.minor);
+    const QString id =
+        bootloader.kind == BootloaderVersion::Current ? readUniqueId() : QString();
+    // Lost among the reads: the failed send said so, and the window shows
+    // the lost unit.
+    if (!comDfu.isConnected())
+        return false;
+    if (bootloader.kind == BootloaderVersion::Current) {
         ui->firmwareVersionValue->setText(version);
         ui->uniqueIDValue->setText(id);
         logLine(logStart + version + QStringLiteral(" | Unique ID: ") + id);
@@ -58,24 +64,33 @@ bool MainWindow::enterUpdaterMode()
                    "download the last firmware update on %1\n\nOr contact us at:\n%2")
                     .arg(firmwarePageAddress(), contactAddress()));
         }
-    } else {
-        if (major == 1) {
-            const QString version = QStringLiteral("1.") + QString::number(minor);
+    } else if (bootloader.kind != BootloaderVersion::Failed) {
+        // A read that failed was reported as such: only a bootloader that
+        // answered 0 or 1, or did not answer at all, is a legacy one.
+        if (bootloader.major == 1) {
             ui->firmwareVersionValue->setText(version);
             logLine(logStart + version);
         }
-        QMessageBox::warning(
-            this, tr("Legacy Bootloader Detected"),
-            tr("Legacy Bootloader Version: 1.0\n\nA firmware update has been requested. To "
-               "obtain your firmware update (.zt4q file), please contact Yorvelan:\n\n")
-                + contactAddress());
+        if (legacyNibbleTable())
+            QMessageBox::warning(
+                this, tr("Legacy Bootloader Detected"),
+                tr("Legacy Bootloader Version: 1.0\n\nA firmware update has been requested. To "
+                   "obtain your firmware update (.zt4q file), please contact Yorvelan:\n\n")
+                    + contactAddress());
+        else
+            refuseLegacyBootloader();
     }
-    // A flash attempt of the automatic update hid the flash controls.
+    // Lost during the reads or the automatic update: the disconnected state
+    // holds, with no control of the updater.
+    if (!comDfu.isConnected())
+        return false;
+    // A flash attempt of the automatic update, or a refused legacy
+    // bootloader, hid the flash controls.
     const bool flashOffered = !ui->flashProgButton->isHidden();
     setUpdaterControls({flashOffered, flashOffered, true, true});
 
     QCoreApplication::processEvents();
-    if (!updateRequested)
+    if (!updateRequested && flashOffered)
         QMessageBox::information(
             this, tr("Device connected"),
             tr("YV Firmware Updater connected\n\nClick on 'Load Firmware file' to update\nOr "
@@ -133,6 +148,38 @@ QString MainWindow::readUniqueId()
               + QString::number(qAbs(sum), 16).toUpper();
     }
     return id;
+}
+
+MainWindow::BootloaderVersion MainWindow::readBootloaderVersion()
+{
+    const int major = comDfu.readParameter(125);
+    const int minor = comDfu.readParameter(126);
+    // -1: three wrong answers (message 507) or the link lost; -2: no answer.
+    BootloaderVersion::Kind kind = BootloaderVersion::Silent;
+    if (major >= 0 && minor >= 0)
+        kind = major >= 2 ? BootloaderVersion::Current : BootloaderVersion::Legacy;
+    else if (major == -1 || minor == -1 || !comDfu.isConnected())
+        kind = BootloaderVersion::Failed;
+    return {kind, major, minor};
+}
+
+void MainWindow::updaterLinkLost()
+{
+    showMessage(this, QObject::tr("Timeout - No communication with Device"), 505,
+                QStringLiteral("xxx"), true);
+    comDfu.setConnected(false);
+    setDisconnectedState();
+}
+
+void MainWindow::refuseLegacyBootloader()
+{
+    showMessage(this,
+                tr("This program was built without the legacy bootloader's coding: no "
+                   "firmware can be sent to this bootloader (.zt4q file)."),
+                10703, QStringLiteral("xxx"), true);
+    ui->flashProgButton->hide();
+    ui->actionLoad_now->setVisible(false);
+    setUpdaterControls({false, false, true, true});
 }
 
 bool MainWindow::firmwareRunInProgress() const
