@@ -30,7 +30,7 @@ const NamedController namedControllers[] = {
     {125, "Omni Mode ON"},  {126, "Mono Mode"},        {127, "Poly Mode"},
 };
 
-const char *const sourceNames[6] = {
+const char *const sourceNames[variableSourceCount] = {
     QT_TRANSLATE_NOOP("QObject", "Var - Keyboard"), QT_TRANSLATE_NOOP("QObject", "Var - Combos"),
     QT_TRANSLATE_NOOP("QObject", "Var - Position"), QT_TRANSLATE_NOOP("QObject", "Var - Height"),
     QT_TRANSLATE_NOOP("QObject", "Var - Width"),    QT_TRANSLATE_NOOP("QObject", "Var - Glide"),
@@ -45,12 +45,22 @@ const char *const pitchClasses[12] = {
     QT_TRANSLATE_NOOP("QWidget", "A#"), QT_TRANSLATE_NOOP("QWidget", "B"),
 };
 
+QString pitchClassName(int note)
+{
+    return QCoreApplication::translate("QWidget", pitchClasses[note % 12]);
+}
+
+QString octave(int note)
+{
+    return QString::number(note / 12 - 1);
+}
+
 // One initialiser object keeps the specified order of filling within this unit.
 struct Filler {
     Filler()
     {
-        for (int i = 0; i < 6; ++i)
-            variableSourceNames[i] = QCoreApplication::translate("QObject", sourceNames[i]);
+        for (int i = 0; i < variableSourceCount; ++i)
+            variableSourceNames[i] = variableSourceName(i);
 
         for (int n = 0; n < 128; ++n)
             controllerNames[n] = QString::number(n);
@@ -61,14 +71,28 @@ struct Filler {
             controllerNames[n] += QStringLiteral(" - LSB ") + QString::number(n - 32);
 
         for (int n = 0; n < 128; ++n)
-            noteNames[n] = QCoreApplication::translate("QWidget", pitchClasses[n % 12])
-                         + QLatin1Char(' ') + QString::number(n / 12 - 1);
+            noteNames[n] = noteName(n);
     }
 };
 } // namespace
 
-QString variableSourceNames[6];
+QString variableSourceNames[variableSourceCount];
 QString controllerNames[128];
 QString noteNames[128];
 
 static const Filler filler;
+
+QString variableSourceName(int source)
+{
+    return QCoreApplication::translate("QObject", sourceNames[source]);
+}
+
+QString noteName(int note)
+{
+    return pitchClassName(note) + QLatin1Char(' ') + octave(note);
+}
+
+QString keyNoteName(int note)
+{
+    return pitchClassName(note) + octave(note);
+}

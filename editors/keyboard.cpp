@@ -1,5 +1,6 @@
 #include "editors/keyboard.h"
 
+#include "app/nametables.h"
 #include "app/utils.h"
 #include "editors/keyboardkey.h"
 
@@ -122,8 +123,7 @@ void Keyboard::buildKeys(int start, int n)
             b += 3;
             ++k;
         } else {
-            const QString text =
-                h % 12 == 0 ? tr("C") + QString::number(h / 12 - 1) : QString();
+            const QString text = h % 12 == 0 ? keyNoteName(h) : QString();
             if (first) {
                 blackKeyGrid->addItem(fixedSpacer(20), 0, b++);
                 w = 1;

@@ -63,7 +63,7 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
             this, tr("Beam To Assign ?"),
             tr("Enter the index of the beam to which you want to assign this note (%1).\n\n"
                "~ Beam to assign? (From 1 to %2)")
-                .arg(noteNames[noteToAssign])
+                .arg(noteName(noteToAssign))
                 .arg(nBeams),
             1, 1, nBeams, 1, &ok);
         if (!ok)

@@ -76,8 +76,8 @@ bool modeOn(int enableByte, int mode)
 QStringList dataItems(bool withControllerNames)
 {
     QStringList items;
-    for (const QString &name : variableSourceNames)
-        items << name;
+    for (int source = 0; source < variableSourceCount; ++source)
+        items << variableSourceName(source);
     for (int v = 0; v < 128; ++v)
         items << (withControllerNames ? controllerNames[v] : QString::number(v));
     return items;
@@ -93,7 +93,7 @@ QComboBox *kindCombo(Ui_MainWindow *ui, int port, int effect)
 }
 
 constexpr int controlChangeKind = 1;
-constexpr int fixedValueOffset = 6;
+constexpr int fixedValueOffset = variableSourceCount;
 constexpr int fixedZeroIndex = fixedValueOffset;
 } // namespace
 

@@ -146,8 +146,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
         QScopedValueRollback<bool> guard(updatingUi, true);
         for (QComboBox *combo : {ui->startKeyComboBox, ui->startKeyComboBox_2,
                                  ui->startKeyComboBox_3}) {
-            for (const QString &name : noteNames)
-                combo->addItem(name);
+            for (int note = 0; note < 128; ++note)
+                combo->addItem(noteName(note));
         }
         QCoreApplication::processEvents();
     }

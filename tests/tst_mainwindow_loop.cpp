@@ -99,8 +99,11 @@ void TestMainWindowLoop::restartAfterLanguageChange()
     ModalWatcher watcher;
     watcher.answer(QMessageBox::Yes);
     QStringList texts;
+    QStringList names;   // a first-key selector's note 60, a data selector's first source
     const int code = run([&](MainWindow *window, int number) {
         texts << QCoreApplication::translate("QObject", "Timeout - Device is Busy");
+        names << window->ui->startKeyComboBox->itemText(60)
+              << window->ui->NoteNoteComboBox->itemText(0);
         if (number == 1)
             window->ui->actionFrench->trigger();
         else
@@ -113,6 +116,7 @@ void TestMainWindowLoop::restartAfterLanguageChange()
     QCOMPARE(watcher.count(), 1);
     QCOMPARE(texts.at(0), QStringLiteral("Timeout - Device is Busy"));
     QCOMPARE(texts.at(1), QStringLiteral("Délai dépassé - L'appareil est occupé"));
+    QCOMPARE(names, (QStringList{"C 4", "Var - Keyboard", "Do 4", "Var - Clavier"}));
     QCOMPARE(sessionValue("lang").toString(), QStringLiteral("fr"));
     QVERIFY(!restartRequested);
     // The translation of a turn leaves with it.

@@ -68,11 +68,54 @@ private slots:
 
     void variableSources()
     {
-        const QStringList expected{"Var - Keyboard", "Var - Combos", "Var - Position",
-                                   "Var - Height",   "Var - Width",  "Var - Glide"};
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(variableSourceNames[i], expected[i]);
+        for (int i = 0; i < variableSourceCount; ++i)
+            QCOMPARE(variableSourceNames[i], englishSources[i]);
     }
+
+    // The shown names follow the translator installed when they are asked
+    // for, while the tables keep the texts they got before main().
+    void shownNames_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("pitchClasses");
+        QTest::addColumn<QStringList>("sources");
+        QTest::newRow("en") << "en" << englishPitchClasses << englishSources;
+        QTest::newRow("fr") << "fr"
+                            << QStringList{"Do", "Do#", "Ré", "Ré#", "Mi", "Fa", "Fa#", "Sol",
+                                           "Sol#", "La", "La#", "Si"}
+                            << QStringList{"Var - Clavier", "Var - Listes", "Var - Position",
+                                           "Var - Hauteur", "Var - Largeur", "Var - Glissé"};
+    }
+    void shownNames()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, pitchClasses);
+        QFETCH(QStringList, sources);
+        QTranslator translator;
+        if (language != QLatin1String("en")) {
+            QVERIFY(translator.load(QCoreApplication::applicationDirPath()
+                                    + QStringLiteral("/zt4qinterface_") + language));
+            QCoreApplication::installTranslator(&translator);
+        }
+        for (int n = 0; n < 128; ++n) {
+            // The same octave number in both languages: note 60 is "C 4", "Do 4".
+            const QString octave = QString::number(n / 12 - 1);
+            QCOMPARE(noteName(n), pitchClasses[n % 12] + QLatin1Char(' ') + octave);
+            QCOMPARE(keyNoteName(n), pitchClasses[n % 12] + octave);
+            QCOMPARE(noteNames[n], englishPitchClasses[n % 12] + QLatin1Char(' ') + octave);
+        }
+        for (int i = 0; i < variableSourceCount; ++i) {
+            QCOMPARE(variableSourceName(i), sources[i]);
+            QCOMPARE(variableSourceNames[i], englishSources[i]);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+private:
+    const QStringList englishPitchClasses{"C",  "C#", "D",  "D#", "E",  "F",
+                                          "F#", "G",  "G#", "A",  "A#", "B"};
+    const QStringList englishSources{"Var - Keyboard", "Var - Combos", "Var - Position",
+                                     "Var - Height",   "Var - Width",  "Var - Glide"};
 };
 
 QTEST_GUILESS_MAIN(TestNameTables)

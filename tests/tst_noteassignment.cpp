@@ -2,6 +2,7 @@
 // key, the beam chosen by the assign buttons or the beam dialog, assign-all.
 
 #include "tests/tst_beamnotes_fixture.h"
+#include "tests/tst_look_fixture.h"
 
 #include "app/nametables.h"
 
@@ -81,6 +82,8 @@ private slots:
     void dialog_data();
     void dialog();
     void dialogCancelled();
+    void dialogNoteName_data();
+    void dialogNoteName();
     void noBeamCount();
     void notConfirmed();
     void assignButtons_data();
@@ -223,6 +226,36 @@ void TestNoteAssignment::dialog()
     QCOMPARE(messagesOf(b->writes()), (QList<Message>{{0xB7, 113, 90}, {0xB4, 64 + beam, 90}}));
     QCOMPARE(b->window->noteCombos[1][beam]->currentIndex(), 90);
     QCOMPARE(marks(b->window.get(), 1).value(90), QStringLiteral("(%1)").arg(beam + 1));
+}
+
+void TestNoteAssignment::dialogNoteName_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("note");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("en C#4") << "en" << 61 << "C# 4";
+    QTest::newRow("fr C#4") << "fr" << 61 << "Do# 4";
+    QTest::newRow("fr C3") << "fr" << 48 << "Do 3";
+    QTest::newRow("fr B7") << "fr" << 107 << "Si 7";
+}
+
+// The question names the note as the first-key selector lists it, in the
+// window's language.
+void TestNoteAssignment::dialogNoteName()
+{
+    QFETCH(QString, language);
+    QFETCH(int, note);
+    QFETCH(QString, name);
+    const Language translations(language);
+    auto b = connectedBench();
+    QVERIFY(b);
+    b->watcher.answerReject();
+    clickKey(*b, 0, note);
+    QCOMPARE(b->watcher.count(), 1);
+    QCOMPARE(b->watcher.last().className, QStringLiteral("QInputDialog"));
+    QVERIFY2(b->watcher.last().text.contains(QLatin1Char('(') + name + QLatin1Char(')')),
+             qPrintable(b->watcher.last().text));
+    QCOMPARE(b->window->ui->startKeyComboBox->itemText(note), name);
 }
 
 void TestNoteAssignment::dialogCancelled()

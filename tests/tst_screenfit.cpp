@@ -11,6 +11,7 @@
 #include "tests/tst_look_fixture.h"
 #include "tests/tst_readout_fixture.h"
 
+#include "editors/keyboardkey.h"
 #include "mainwindow/aboutdialog.h"
 #include "mainwindow/mididevices.h"
 #include "mainwindow/versiondialog.h"
@@ -30,9 +31,11 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -298,6 +301,8 @@ private slots:
     void startingSize();
     void toolBarActionsReachable_data();
     void toolBarActionsReachable();
+    void namesInLanguage_data();
+    void namesInLanguage();
 };
 
 void TestScreenFit::initTestCase()
@@ -546,6 +551,98 @@ void TestScreenFit::toolBarActionsReachable()
     QTRY_VERIFY2(outOfReach().isEmpty(), qPrintable(QStringLiteral("out of reach: ")
                                                     + outOfReach().join(QStringLiteral(", "))));
     keepPicture(w, QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(" tool bar open"));
+}
+
+void TestScreenFit::namesInLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("pitchClasses");
+    QTest::addColumn<QStringList>("sources");
+    // A note name or variable source of the other language.
+    QTest::addColumn<QString>("foreign");
+    QTest::newRow("en") << "en"
+                        << QStringList{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A",
+                                       "A#", "B"}
+                        << QStringList{"Var - Keyboard", "Var - Combos", "Var - Position",
+                                       "Var - Height", "Var - Width", "Var - Glide"}
+                        << "^((Do|Ré|Fa|Sol|La)#?|Mi|Si) ?-?\\d+$"
+                           "|^Var - (Clavier|Listes|Hauteur|Largeur|Glissé)$";
+    QTest::newRow("fr") << "fr"
+                        << QStringList{"Do", "Do#", "Ré", "Ré#", "Mi", "Fa", "Fa#", "Sol",
+                                       "Sol#", "La", "La#", "Si"}
+                        << QStringList{"Var - Clavier", "Var - Listes", "Var - Position",
+                                       "Var - Hauteur", "Var - Largeur", "Var - Glissé"}
+                        << "^[A-G]#? ?-?\\d+$|^Var - (Keyboard|Combos|Height|Width|Glide)$";
+}
+
+// Every port page names the variable sources and the notes in the window's
+// language: each data selector's first items, each first-key selector's
+// items, and the keyboard's C keys, which read as the first-key selector
+// reads the same note (without its blank).
+void TestScreenFit::namesInLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, pitchClasses);
+    QFETCH(QStringList, sources);
+    QFETCH(QString, foreign);
+    const Language translations(language);
+    const auto bench = fullUnit();
+    QVERIFY(bench);
+    MainWindow *w = bench->window.get();
+    Ui_MainWindow *ui = w->ui;
+    w->show();
+    settle();
+    const QRegularExpression foreignName(foreign);
+
+    QStringList found;
+    QSet<QString> shownSources;
+    for (const QComboBox *combo : w->findChildren<QComboBox *>()) {
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString item = combo->itemText(i);
+            if (foreignName.match(item).hasMatch())
+                found << combo->objectName() + QStringLiteral(": \"") + item + QLatin1Char('"');
+            if (item.startsWith(QLatin1String("Var - "))) {
+                shownSources.insert(item);
+                if (i >= sources.size() || item != sources[i])
+                    found << combo->objectName() + QStringLiteral(": \"%1\" as item %2")
+                                                       .arg(item).arg(i);
+            }
+        }
+    }
+
+    const QComboBox *firstKeys[] = {ui->startKeyComboBox, ui->startKeyComboBox_2,
+                                    ui->startKeyComboBox_3};
+    const QSpinBox *keyCounts[] = {ui->nKeysSpinBox, ui->nKeysSpinBox_2, ui->nKeysSpinBox_3};
+    QCOMPARE(ui->midiTabWidget->count(), 3);
+    for (int port = 0; port < 3; ++port) {
+        const QComboBox *firstKey = firstKeys[port];
+        QCOMPARE(firstKey->count(), 128);
+        for (int n = 0; n < 128; ++n) {
+            const QString name = pitchClasses[n % 12] + QLatin1Char(' ')
+                               + QString::number(n / 12 - 1);
+            if (firstKey->itemText(n) != name)
+                found << firstKey->objectName() + QStringLiteral(": \"%1\" for note %2")
+                                                      .arg(firstKey->itemText(n)).arg(n);
+        }
+        QStringList expectedKeys;
+        const int start = firstKey->currentIndex();
+        for (int n = start; n < std::min(128, start + keyCounts[port]->value()); ++n) {
+            if (n % 12 == 0)
+                expectedKeys << firstKey->itemText(n).remove(QLatin1Char(' '));
+        }
+        QStringList keyTexts;
+        for (const KeyboardKey *key : ui->midiTabWidget->widget(port)
+                                          ->findChildren<KeyboardKey *>()) {
+            if (!key->text().isEmpty())
+                keyTexts << key->text();
+        }
+        keyTexts.sort();
+        expectedKeys.sort();
+        QVERIFY(!expectedKeys.isEmpty());
+        QCOMPARE(keyTexts, expectedKeys);
+    }
+    QVERIFY2(noneFound(found), qPrintable(QStringLiteral("%1 found").arg(found.size())));
+    QCOMPARE(shownSources, QSet<QString>(sources.cbegin(), sources.cend()));
 }
 
 // The tests run on a laptop screen of their own when they run offscreen.

@@ -29,13 +29,6 @@ Contact : support@zt4q.invalid</translation>
     </message>
 </context>
 <context>
-    <name>Keyboard</name>
-    <message>
-        <source>C</source>
-        <translation>Do</translation>
-    </message>
-</context>
-<context>
     <name>KeyboardKey</name>
     <message>
         <source>Click to Send or Assign a Note</source>
