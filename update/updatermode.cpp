@@ -39,12 +39,18 @@ bool MainWindow::enterUpdaterMode()
 
     ui->firmwareStatusValue->setText(tr("DFU Connected"));
     setStatusLabelText(tr("DFU Connected"));
+    // A close inside one of the reads' waits has closed the updater's ports:
+    // the entry only ends, with no further read and no box after the window.
     const int major = comDfu.readParameter(125);
-    const int minor = comDfu.readParameter(126);
+    const int minor = windowClosing ? -1 : comDfu.readParameter(126);
+    if (windowClosing)
+        return false;
     updaterBootloaderMajor = major;
     const QString logStart = QStringLiteral("DFU Connected - Version: ");
     if (major >= 2) {
         const QString id = readUniqueId();
+        if (windowClosing)
+            return false;
         const QString version = QString::number(major) + QLatin1Char('.') + QString::number(minor);
         ui->firmwareVersionValue->setText(version);
         ui->uniqueIDValue->setText(id);
@@ -126,7 +132,7 @@ QString MainWindow::readUniqueId()
     // hexadecimal without leading zeros; a failed read's negative result
     // makes a signed sum.
     QString id;
-    for (int k = 72; k >= 50; k -= 2) {
+    for (int k = 72; k >= 50 && !windowClosing; k -= 2) {
         const int first = comDfu.readParameter(k);
         const int sum = first + comDfu.readParameter(k + 1);
         id += (sum < 0 ? QStringLiteral("-") : QString())
