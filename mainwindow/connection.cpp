@@ -87,8 +87,9 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
                                   QString throughOut)
 {
     // Every look for the unit passes here; none may close the ports that a
-    // firmware exchange is using, nor enter the updater mode a second time.
-    if (windowClosing || updaterExchangeRunning())
+    // run is using and waiting on (the run would take the lost unit for its
+    // end and skip its restore), nor enter the updater mode a second time.
+    if (windowClosing || runInProgress())
         return;
     if (refreshRunning) {
         // The latest request runs once this refresh is over.
@@ -309,8 +310,13 @@ void MainWindow::retryConnection(int attempts)
     // A firmware exchange has the unit in updater mode: nothing to look for.
     if (windowClosing || updaterExchangeRunning())
         return;
-    if (refreshRunning) {
-        // A look cannot start inside a refresh: wait for the next turn
+    // A look of another kind (the ports dialog's close, F5) found the unit:
+    // the series is over.
+    if (attempts == 0 && (comZt4q.isConnected() || comDfu.isConnected()))
+        return;
+    if (refreshRunning || portsDialogOpen) {
+        // A look cannot start inside a refresh, nor under the ports dialog,
+        // whose choice is applied at its close: wait for the next turn
         // without using up an attempt.
         if (attempts != 0)
             retryCount = attempts + 1;

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QScopedValueRollback>
 
 namespace {
 // Waits up to 500 ms for the unit to finish an exchange; false, after the
@@ -106,8 +107,12 @@ void MainWindow::sendUnitToUpdater()
 void MainWindow::restartDevice()
 {
     // Also reached from the remote-control mapping: it would close the port
-    // of a firmware exchange before looking for the unit again.
-    if (updaterExchangeRunning() || !waitUntilIdle(401))
+    // of a running exchange and look for the unit again inside it.
+    if (runInProgress()) {
+        logLine(QStringLiteral("Restart ZT4Q not done: a run is going on"));
+        return;
+    }
+    if (!waitUntilIdle(401))
         return;
     comZt4q.sendMessage(0xC0, 34, 0);
     ztOutPort.close();
@@ -136,13 +141,17 @@ void MainWindow::on_SNButton_clicked()
 }
 
 // The dialog's closing hands its port names to refreshMidiPorts. Its lists
-// re-open the ports at once, so it stays shut while a run waits for the unit.
+// re-open the ports at once, so it stays shut while a run waits for the unit,
+// and no run starts under it until that refresh.
 void MainWindow::on_actionMidi_configuration_triggered()
 {
-    if (portsDialogRefused())
+    if (runInProgress() || portsDialogOpen)
         return;
     MidiDevices dialog(this);
     dialog.setModal(true);
+    const QScopedValueRollback<bool> open(portsDialogOpen, true);
+    // Connected first, so it runs before the refresh.
+    connect(&dialog, &MidiDevices::midiDevicesUpdated, this, [this] { portsDialogOpen = false; });
     connect(&dialog, &MidiDevices::midiDevicesUpdated, this, &MainWindow::refreshMidiPorts);
     dialog.exec();
 }

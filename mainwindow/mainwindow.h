@@ -313,9 +313,19 @@ public:
     // its ports: nothing refreshes the ports, connects, restarts the unit or
     // enters or leaves the updater mode until it ends.
     bool updaterExchangeRunning() const;
-    // The MIDI ports dialog re-opens the unit's ports at once: it stays shut
-    // during every run that waits for the unit.
-    bool portsDialogRefused() const;
+    // A run is going on: a firmware run, the updater mode's entry, a
+    // calibration or the detection assistant, a read-out, or a configuration
+    // or notes load. Each talks to the unit through its ports and waits for
+    // it, so no port refresh runs and the MIDI ports dialog stays shut until
+    // it ends.
+    bool runInProgress() const;
+    // Set while a main configuration, a notes preset or a user notes file
+    // is loaded into the unit.
+    bool presetLoadRunning = false;
+    // Set while the MIDI ports dialog is open, up to the refresh that
+    // applies its choice: its lists re-open the unit's ports at once, so no
+    // run starts under it.
+    bool portsDialogOpen = false;
     // The actions and notices that follow the runs; called whenever a run
     // begins or ends.
     void runsChanged();

@@ -77,17 +77,18 @@ void MainWindow::setCalibrationActionsState(bool enabled, bool visible)
         action->setVisible(visible);
 }
 
-bool MainWindow::portsDialogRefused() const
+bool MainWindow::runInProgress() const
 {
-    return updaterExchangeRunning() || calibrationRunning || readoutRunning;
+    return updaterExchangeRunning() || calibrationRunning || readoutRunning
+           || presetLoadRunning;
 }
 
-// Looking for the unit is refused during a firmware exchange, the ports
-// dialog during every run; the actions show it while the run lasts.
+// Looking for the unit and the ports dialog are refused during every run;
+// the actions show it while the run lasts.
 void MainWindow::runsChanged()
 {
-    ui->actionUpdate_All->setEnabled(!updaterExchangeRunning());
-    ui->actionMidi_configuration->setEnabled(!portsDialogRefused());
+    ui->actionUpdate_All->setEnabled(!runInProgress());
+    ui->actionMidi_configuration->setEnabled(!runInProgress());
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
         ui->statusBar->clearMessage();

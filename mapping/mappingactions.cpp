@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
+#include "app/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,23 @@ void selectEntry(QComboBox *combo, int n)
     if (combo && n < combo->count())
         combo->setCurrentIndex(n);
 }
+
+// The MIDI ports dialog re-opens the unit's ports at once: a run or a load
+// that a remote row asks for under it is dropped, and the log says so.
+bool runDroppedUnderPortsDialog(const MainWindow &window, int row)
+{
+    const MappingRowDefinition &definition = mappingRowDefinitions()[row];
+    if (!definition.action.startsRun || !window.portsDialogOpen)
+        return false;
+    logLine(QStringLiteral("Remote control row ") + definition.key()
+            + QStringLiteral(" dropped: the MIDI ports dialog is open"));
+    return true;
+}
 } // namespace
 
 void MainWindow::runMappingAction(int row, int value)
 {
-    if (row < 0 || row >= mappingRowCount)
+    if (row < 0 || row >= mappingRowCount || runDroppedUnderPortsDialog(*this, row))
         return;
     const MappingAction &a = mappingRowDefinitions()[row].action;
     using Kind = MappingActionKind;
@@ -34,7 +47,11 @@ void MainWindow::runMappingAction(int row, int value)
         (this->*a.slot)();
         break;
     case Kind::DelayedCommand:
-        QTimer::singleShot(100, this, a.slot);
+        // The dialog may have opened meanwhile.
+        QTimer::singleShot(100, this, [this, row, slot = a.slot] {
+            if (!runDroppedUnderPortsDialog(*this, row))
+                (this->*slot)();
+        });
         break;
     case Kind::ValueCommand:
         (this->*a.valueSlot)(value);

@@ -21,28 +21,34 @@ constexpr int presetCount = 128;
 using Kind = MappingActionKind;
 using Rule = MappingRule;
 
+// `startsRun`: MappingAction::startsRun.
 struct Command {
     const char *text;
     Kind kind;
     void (MainWindow::*slot)();
+    bool startsRun;
 };
 const Command commands[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Start ZT4Q"), Kind::Command, &MainWindow::startDetection},
-    {QT_TRANSLATE_NOOP("MainWindow", "Pause ZT4Q"), Kind::Command, &MainWindow::pauseDetection},
-    {QT_TRANSLATE_NOOP("MainWindow", "Restart ZT4Q"), Kind::Command, &MainWindow::restartDevice},
+    {QT_TRANSLATE_NOOP("MainWindow", "Start ZT4Q"), Kind::Command, &MainWindow::startDetection,
+     false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Pause ZT4Q"), Kind::Command, &MainWindow::pauseDetection,
+     false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Restart ZT4Q"), Kind::Command, &MainWindow::restartDevice,
+     true},
     // The default mapping, after its question; not the unit's restore-defaults command.
     {QT_TRANSLATE_NOOP("MainWindow", "Restore Defaults"), Kind::Command,
-     &MainWindow::restoreDefaultMapping},
-    {QT_TRANSLATE_NOOP("MainWindow", "Save in ZT4Q"), Kind::Command, &MainWindow::saveInFlash},
-    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes},
+     &MainWindow::restoreDefaultMapping, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Save in ZT4Q"), Kind::Command, &MainWindow::saveInFlash,
+     false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Detection Assistant"), Kind::DelayedCommand,
-     &MainWindow::detectionAssistant},
+     &MainWindow::detectionAssistant, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Auto Calibration"), Kind::Command,
-     &MainWindow::autoCalibration},
+     &MainWindow::autoCalibration, true},
     // The value is the beam counted from 0.
-    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr},
+    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr, true},
     {QT_TRANSLATE_NOOP("MainWindow", "Learn All"), Kind::Command,
-     &MainWindow::on_actionLearn_All_One_by_One_triggered},
+     &MainWindow::on_actionLearn_All_One_by_One_triggered, true},
 };
 
 // Per port: the tone shifts and the user notes buttons.
@@ -50,15 +56,16 @@ struct PortCommand {
     const char *text;
     void (MainWindow::*slot)(int, int);
     int number;
+    bool startsRun;
 };
 const PortCommand notesControls[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1},
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 1"), &MainWindow::notePresetClicked, 0},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 2"), &MainWindow::notePresetClicked, 1},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 3"), &MainWindow::notePresetClicked, 2},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 1"), &MainWindow::notePresetClicked, 0, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 2"), &MainWindow::notePresetClicked, 1, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 3"), &MainWindow::notePresetClicked, 2, true},
 };
 
 // Per port, after the 16 Send Note rows: switching the three outputs.
@@ -177,6 +184,7 @@ QList<MappingRowDefinition> buildDefinitions()
         MappingAction a;
         a.kind = c.kind;
         a.slot = c.slot;
+        a.startsRun = c.startsRun;
         if (c.kind == Kind::ValueCommand)
             a.valueSlot = &MainWindow::learnOneAngle;
         add(c.text, QString(), mainGrid, a)->valueRow = c.kind == Kind::ValueCommand;
@@ -188,6 +196,7 @@ QList<MappingRowDefinition> buildDefinitions()
             a.port = p;
             a.number = c.number;
             a.portSlot = c.slot;
+            a.startsRun = c.startsRun;
             add(c.text, QLatin1String(portSuffixes[p]), notesCtrlGrid, a);
         }
     }
@@ -225,6 +234,7 @@ QList<MappingRowDefinition> buildDefinitions()
         MappingAction a;
         a.kind = Kind::MainConfig;
         a.number = n;
+        a.startsRun = true;
         add(mainConfigText, QString::number(n), mainPresetsGrid, a);
     }
     for (int p = 0; p < MainWindow::portCount; ++p) {
@@ -233,6 +243,7 @@ QList<MappingRowDefinition> buildDefinitions()
             a.kind = Kind::NotesPreset;
             a.port = p;
             a.number = n;
+            a.startsRun = true;
             add(notesPresetText, QString::number(n) + QLatin1String(portSuffixes[p]),
                 notesPresetsGrid, a);
         }

@@ -51,6 +51,9 @@ struct MappingAction {
     void (MainWindow::*portSlot)(int, int) = nullptr;
     const char *widget = nullptr; // object name in the form
     MappingRule rule = MappingRule::None;
+    // Starts a run or a load: a calibration, the assistant, a read-out, the
+    // unit's restart with its look for the unit, a configuration or notes load.
+    bool startsRun = false;
 };
 
 struct MappingRowDefinition {

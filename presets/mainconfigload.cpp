@@ -232,6 +232,7 @@ void MainWindow::loadPresetMain(int n)
     }
     const QString group = file->spelling(mainconfig::groupName(n));
     ConfigLoad load(*this, file->keys(group), group);
+    const RunMark loading(this, presetLoadRunning);
 
     for (const UnitStep &step : unitSteps) {
         const Handler handler = step.handler;

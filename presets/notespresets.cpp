@@ -172,6 +172,7 @@ void MainWindow::loadNotesUser(int nPort, QString userName)
 bool MainWindow::loadBeamNotes(int nPort, const QVariantMap &values, const QString &source,
                                int failCode)
 {
+    const RunMark loading(this, presetLoadRunning);
     QList<int> notesInUse;
     for (int i = 0; i < beamCount; ++i) {
         if (!comZt4q.isConnected())

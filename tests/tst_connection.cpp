@@ -357,32 +357,42 @@ private slots:
         }
     }
 
-    // A refresh asked for while one runs (F5 during the read-out) runs after
+    // F5 inside a refresh's read-out is off and refused: the unit is read
+    // once. A refresh asked for in the refresh's own event pass runs after
     // it, and lists every port once.
     void refreshDuringRefresh()
     {
         auto w = startWindow();
         watcher->answer(QMessageBox::Ok, 100);
-        int refreshesBefore = -1;
-        int refreshesAfter = -1;
+        int refreshesInReadOut = -1;
+        bool updateAllOff = false;
         whenModal(this, [&](QWidget *) {
-            refreshesBefore = refreshCount();
+            updateAllOff = !w->ui->actionUpdate_All->isEnabled();
             w->ui->actionUpdate_All->trigger();
-            refreshesAfter = refreshCount();
+            w->on_actionUpdate_All_triggered();
+            refreshesInReadOut = refreshCount();
             return true;
         });
-        QTRY_VERIFY(refreshesAfter >= 0);
-        // Asked for inside the first refresh's read-out, not run inside it.
-        QCOMPARE(refreshesBefore, 1);
-        QCOMPARE(refreshesAfter, 1);
-        QTRY_COMPARE(refreshCount(), 2);
-        QTRY_VERIFY(comZt4q.isConnected() && readOuts(*unit) == 2
+        QTRY_VERIFY(refreshesInReadOut >= 0);
+        QVERIFY(updateAllOff);
+        QCOMPARE(refreshesInReadOut, 1);
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QTest::qWait(100);
+        QCOMPARE(refreshCount(), 1);
+        QCOMPARE(readOuts(*unit), 1);
+        QVERIFY(w->ui->actionUpdate_All->isEnabled());
+
+        QTimer::singleShot(0, w.get(), [&] { w->refreshAllPorts(); });
+        w->refreshAllPorts();
+        QCOMPARE(refreshCount(), 2);
+        QTRY_COMPARE(refreshCount(), 3);
+        QTRY_VERIFY(comZt4q.isConnected() && readOuts(*unit) == 3
                     && w->ui->actionRestart->isEnabled());
         QCOMPARE(w->ui->midiOutComboBox->count(), 2);
         QCOMPARE(w->ui->midiInComboBox->count(), 2);
         QCOMPARE(w->ui->extMidiOutComboBox->count(), 2);
         QTest::qWait(100);
-        QCOMPARE(refreshCount(), 2);
+        QCOMPARE(refreshCount(), 3);
     }
 
     // Once the window has begun to close, nothing refreshes, connects or

@@ -262,6 +262,58 @@ private slots:
             QCOMPARE(u.w->ui->firmwareVersionValue->text(), QStringLiteral("NA"));
     }
 
+    // A close among the entry's reads, by Quit or by the language restart,
+    // ends the entry: no read goes out after the close, and no box opens.
+    void closeDuringEntry_data()
+    {
+        QTest::addColumn<int>("closeAt");   // the close comes in the read of this parameter
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("Quit in the version's read") << 125 << false;
+        QTest::newRow("Quit in the Unique ID's reads") << 72 << false;
+        QTest::newRow("language restart in the version's read") << 126 << true;
+        QTest::newRow("language restart in the Unique ID's reads") << 60 << true;
+    }
+    void closeDuringEntry()
+    {
+        QFETCH(int, closeAt);
+        QFETCH(bool, restart);
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        u.w->show();
+        qsizetype readsAtClose = -1;
+        bool closing = false;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            if (s != 0xB7 || d2 != closeAt || closing)
+                return;
+            closing = true;
+            QTimer::singleShot(0, u.w.get(), [&] {
+                readsAtClose = readIndices(u.unit->requests()).size();
+                if (restart)
+                    u.w->ui->actionFrench->trigger();
+                else
+                    u.w->ui->actionQuit->trigger();
+            });
+        };
+        u.watcher->clear();
+        // The restart question, answered yes; then nothing more.
+        u.watcher->answer(QMessageBox::Yes);
+
+        u.w->refreshAllPorts();
+        QTest::qWait(100);
+        u.unit->platform.onSend = forward;
+
+        QVERIFY(readsAtClose > 0);
+        QVERIFY(!u.w->isVisible());
+        QCOMPARE(readIndices(u.unit->requests()).size(), readsAtClose);
+        QCOMPARE(u.watcher->count(), restart ? 1 : 0);
+        if (restart)
+            QCOMPARE(u.watcher->last().title, QStringLiteral("Restart to apply changes"));
+        QCOMPARE(restartRequested, restart);
+        restartRequested = false;
+    }
+
     void notConnected()
     {
         UpdaterWindow u;

@@ -40,13 +40,19 @@ bool MainWindow::enterUpdaterMode()
 
     ui->firmwareStatusValue->setText(tr("DFU Connected"));
     setStatusLabelText(tr("DFU Connected"));
+    // A close inside one of the reads' waits has closed the updater's ports:
+    // the entry only ends, with no further read and no box after the window.
     const BootloaderVersion bootloader = readBootloaderVersion();
+    if (windowClosing)
+        return false;
     updaterBootloader = bootloader.kind;
     const QString logStart = QStringLiteral("DFU Connected - Version: ");
     const QString version =
         QString::number(bootloader.major) + QLatin1Char('.') + QString::number(bootloader.minor);
     const QString id =
         bootloader.kind == BootloaderVersion::Current ? readUniqueId() : QString();
+    if (windowClosing)
+        return false;
     // Lost among the reads: the failed send said so, and the window shows
     // the lost unit.
     if (!comDfu.isConnected())
@@ -141,7 +147,7 @@ QString MainWindow::readUniqueId()
     // hexadecimal without leading zeros; a failed read's negative result
     // makes a signed sum.
     QString id;
-    for (int k = 72; k >= 50; k -= 2) {
+    for (int k = 72; k >= 50 && !windowClosing; k -= 2) {
         const int first = comDfu.readParameter(k);
         const int sum = first + comDfu.readParameter(k + 1);
         id += (sum < 0 ? QStringLiteral("-") : QString())
@@ -153,7 +159,7 @@ QString MainWindow::readUniqueId()
 MainWindow::BootloaderVersion MainWindow::readBootloaderVersion()
 {
     const int major = comDfu.readParameter(125);
-    const int minor = comDfu.readParameter(126);
+    const int minor = windowClosing ? -1 : comDfu.readParameter(126);
     // -1: three wrong answers (message 507) or the link lost; -2: no answer.
     BootloaderVersion::Kind kind = BootloaderVersion::Silent;
     if (major >= 0 && minor >= 0)
