@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QSettings;
+
 struct StoredMapping {
     // Rows whose group the file holds; the others keep their values.
     bool present[MainWindow::mappingRowCount] = {};
@@ -24,3 +26,7 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored);
 // could not be written or is not readable as INI, and left as it was.
 bool writeMappingRows(const QString &fileName,
                       const int (&values)[MainWindow::mappingRowCount][3]);
+
+// The same on the settings of a file being read or changed (the session's).
+StoredMapping readMappingRows(QSettings &settings);
+void writeMappingRows(QSettings &settings, const int (&values)[MainWindow::mappingRowCount][3]);
