@@ -208,7 +208,8 @@ void PresetFile::readDirectly()
     const QString unwritable = QCoreApplication::applicationFilePath() + QLatin1Char('/')
         + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
     copy = std::make_unique<QSettings>(unwritable, QSettings::IniFormat);
-    if (parsed != QSettings::NoError || !original.exists)
+    // Of a damaged file, what the settings class parses of it as it is.
+    if (original.bytes.isEmpty())
         return;
     const QSettings file(name, QSettings::IniFormat);
     const QStringList all = file.allKeys();
