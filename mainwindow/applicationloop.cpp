@@ -12,7 +12,9 @@
 QString sessionLanguage()
 {
     const QString systemLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    return SessionFile::instance().value(QString(), QStringLiteral("lang"), systemLanguage).toString();
+    return SessionFile::instance()
+        .value(QString(), QStringLiteral("lang"), systemLanguage)
+        .toString();
 }
 
 void installTranslations(QTranslator &tool, QTranslator &qt, const QString &language)

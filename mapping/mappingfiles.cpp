@@ -54,7 +54,11 @@ void MainWindow::saveMappingFile()
     const QString fileName = dialog.selectedFiles().value(0);
     if (fileName.isEmpty())
         return;
-    if (!writeMappingRows(fileName, mappingValues))
+    const PresetFile::SaveResult result = writeMappingRows(fileName, mappingValues);
+    if (result == PresetFile::ChangedMeanwhile)
+        showMessage(this, PresetFile::writeFailureText(fileName, result), 601,
+                    QStringLiteral("xxx"), true);
+    else if (result != PresetFile::Saved)
         showMessage(this, tr("Cannot write the mapping file") + QLatin1Char('\n') + fileName, 601,
                     QStringLiteral("xxx"), true);
 }

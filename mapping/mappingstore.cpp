@@ -90,12 +90,13 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored)
     return true;
 }
 
-bool writeMappingRows(const QString &fileName, const int (&values)[MainWindow::mappingRowCount][3])
+PresetFile::SaveResult writeMappingRows(const QString &fileName,
+                                        const int (&values)[MainWindow::mappingRowCount][3])
 {
     PresetFile file(fileName);
     // A file the settings class cannot parse would lose its unparsed lines.
     if (file.status() != QSettings::NoError)
-        return false;
+        return PresetFile::WriteFailed;
     writeMappingRows(file.settings(), values);
-    return file.save() == PresetFile::Saved;
+    return file.save();
 }

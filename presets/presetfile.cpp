@@ -17,16 +17,16 @@ constexpr int lockWaitMs = 2000;
 
 // The private copies of a run live in a folder of its own inside this one, in
 // the program folder, marked by a lock that the run holds; the first copy of
-// a run removes the folders whose runs are gone (ended by a signal or a
-// crash), so that no user's file stays behind a run outside the program
-// folder's own.
+// a run removes the folders of runs that ended without removing theirs (a
+// signal, a crash). So a user's file copied by a run never lies outside the
+// program folder, and is gone by the next start at the latest.
 const QString copiesFolderName = QStringLiteral(".zt4qcopies");
 const QString runLockName = QStringLiteral("run.lock");
 
 struct RunFolder {
     QTemporaryDir dir;
     QLockFile lock;
-    RunFolder(const QString &base)
+    explicit RunFolder(const QString &base)
         : dir(base + QStringLiteral("/run-XXXXXX")), lock(dir.filePath(runLockName))
     {
         // A lock is stale only when its process has ended, never by its age.
@@ -50,7 +50,7 @@ void removeFoldersOfEndedRuns(const QString &base)
     }
 }
 
-// This run's folder of private copies; null when it cannot be made.
+// This run's folder of private copies; empty when it cannot be made.
 QString runFolder()
 {
     static std::unique_ptr<RunFolder> folder;
@@ -94,21 +94,27 @@ Salvaged salvage(const QByteArray &bytes)
             result.recoded = true;
         }
     }
-    const QList<QByteArray> lines = text.split('\n');
-    QByteArrayList kept;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const bool readable = !line.contains('\0')
+    // The kept lines are gathered only once one is lost.
+    QByteArray kept;
+    int number = 0;
+    for (qsizetype start = 0; start <= text.size(); ++number) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(start, end - start).trimmed();
+        const bool readable =
+            !line.contains('\0')
             && (line.isEmpty() || line.startsWith(';')
                 || (line.startsWith('[') ? line.contains(']') : line.contains('=')));
-        if (readable) {
-            kept << lines[i];
-        } else {
-            if (result.lost++ == 0)
-                result.firstLost = i + 1;
+        if (!readable && result.lost++ == 0) {
+            result.firstLost = number + 1;
+            kept = text.left(start);
+        } else if (readable && result.lost > 0) {
+            kept += text.mid(start, end + 1 - start);
         }
+        start = end + 1;
     }
-    result.text = kept.join('\n');
+    result.text = result.lost > 0 ? kept : text;
     return result;
 }
 } // namespace
@@ -341,8 +347,7 @@ QString PresetFile::writeFailureText(const QString &fileName, SaveResult result)
 {
     if (result == ChangedMeanwhile)
         return fileName
-            + tr(" was changed by another program; the change is not "
-                 "saved. Try again.");
+            + tr(" was changed by another program; the change is not saved. Try again.");
     return tr("Cannot write ") + fileName + tr("\nThe change is not saved.");
 }
 

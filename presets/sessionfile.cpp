@@ -72,8 +72,7 @@ void SessionFile::load()
     if (file->status() == QSettings::AccessError) {
         logLine(QStringLiteral("Session file cannot be read, left unchanged: ") + shownName(name));
         warning = tr("The session file cannot be read: the defaults are used.") + QLatin1Char('\n')
-            + tr("The file is left as it is, and nothing of this session will "
-                 "be saved.");
+            + tr("The file is left as it is, and nothing of this session will be saved.");
         return;
     }
     if (file->status() != QSettings::FormatError)
@@ -81,19 +80,16 @@ void SessionFile::load()
 
     QString damage;
     if (file->beyondSizeBound())
-        damage = tr("The session file is larger than %1 KB and is not read: the "
-                    "defaults are "
+        damage = tr("The session file is larger than %1 KB and is not read: the defaults are "
                     "used.")
                      .arg(PresetFile::sizeBound / 1024);
     else if (file->damagedLineCount() > 0)
-        damage = tr("Lines of the session file that could not be read: %1 (the "
-                    "first: line %2). "
+        damage = tr("Lines of the session file that could not be read: %1 (the first: line %2). "
                     "What they held is lost; the rest of the session is used.")
                      .arg(file->damagedLineCount())
                      .arg(file->firstDamagedLine());
     else
-        damage = tr("The session file is not plain text (a byte-order mark or "
-                    "UTF-16): it is "
+        damage = tr("The session file is not plain text (a byte-order mark or UTF-16): it is "
                     "read whole and will be written afresh.");
     bool copied = false;
     const QString copyName = keepDamagedCopy(&copied);
@@ -104,9 +100,8 @@ void SessionFile::load()
     warning = damage + QLatin1Char('\n')
         + (copied ? tr("The session file as it was is kept as:") + QLatin1Char('\n')
                    + shownName(copyName)
-                  : tr("No copy of the session file could be made: the file "
-                       "is left as "
-                       "it is, and nothing of this session will be saved."));
+                  : tr("No copy of the session file could be made: the file is left as it "
+                       "is, and nothing of this session will be saved."));
 }
 
 // An earlier copy is never replaced: a later one gets the date and time.

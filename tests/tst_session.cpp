@@ -186,8 +186,9 @@ void TestSession::refusedWriteLeavesNoTrace()
         QCOMPARE(sha256Of(sessionFile), before);
         const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
         QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0].text, QStringLiteral("Cannot write ") + shown(sessionFile)
-                                   + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QCOMPARE(told[0].text,
+                 QStringLiteral("Cannot write ") + shown(sessionFile)
+                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
         QVERIFY(!session.value(globalGroup, "Refused").isValid());
     }
     session.setValue(globalGroup, "ZT Out", "BBB");
@@ -243,7 +244,8 @@ void TestSession::damagedSessionKeepsWhatItCan()
 
     QCOMPARE(w->mappingValues[0][0], kept ? 144 : 0);
     // The menu marks the language the window is built in.
-    QCOMPARE(w->ui->actionFrench->isChecked(), (kept ? QStringLiteral("fr") : systemLanguage) == "fr");
+    const QString language = kept ? QStringLiteral("fr") : systemLanguage;
+    QCOMPARE(w->ui->actionFrench->isChecked(), language == "fr");
     const QStringList stored = {"http://127.0.0.1:9", "http://127.0.0.1:9/firmware",
                                 "help@zt4q.test"};
     QCOMPARE(QStringList({webBaseAddress(), firmwarePageAddress(), contactAddress()}),
