@@ -8,7 +8,12 @@ the program folder with a session that holds all 666 mapping rows and no
 unit present, once with an empty main configuration file and once with one
 whose 128 slots hold every key.
 
-    bench/startup.py [build folder] [runs]
+With "session" as third argument it compares instead the start-up with an
+empty session file and with one of 50 MB (of valid groups, or one line),
+once where the tool can keep the file's copy aside and once where it cannot
+(the program folder made immutable, as root).
+
+    bench/startup.py [build folder] [runs] [session]
 """
 import os
 import shutil
@@ -49,6 +54,53 @@ def time_to_map(argv, cwd, env):
     return elapsed
 
 
+def big_sessions():
+    size = 50 * 1024 * 1024
+    group = b"[Group%07d]\nKey=%s\n"
+    groups = bytearray()
+    n = 0
+    while len(groups) < size:
+        groups += group % (n, b"v" * 40)
+        n += 1
+    line = b"[Global%20Settings]\nv=" + b"x" * size + b"\n"
+    return [("empty session", b""), ("50 MB of groups", bytes(groups)),
+            ("one 50 MB line", line)]
+
+
+def session_runs(folder, env, runs):
+    session = os.path.join(folder, ".ztsession")
+    open(os.path.join(folder, "_zt4qConfigs.preset"), "w").close()
+    # The log folder and the folder of private copies exist before the
+    # program folder is made immutable.
+    time_to_map([os.path.join(folder, "zt4qinterface")], folder, env)
+    medians = {}
+    cases = big_sessions()
+    for name, content in cases:
+        for movable in (True, False):
+            times = []
+            for _ in range(runs):
+                for entry in os.listdir(folder):
+                    if entry.startswith(".ztsession"):
+                        os.remove(os.path.join(folder, entry))
+                with open(session, "wb") as f:
+                    f.write(content)
+                if not movable:
+                    subprocess.run(["chattr", "+i", folder], check=True)
+                try:
+                    times.append(time_to_map([os.path.join(folder, "zt4qinterface")], folder, env))
+                finally:
+                    if not movable:
+                        subprocess.run(["chattr", "-i", folder], check=True)
+            medians[(name, movable)] = statistics.median(times) * 1000
+    for movable in (True, False):
+        base = medians[("empty session", movable)]
+        print("runs %d, %s: empty session %.0f ms" % (
+            runs, "copy kept aside" if movable else "no copy possible", base)
+            + "".join(", %s %.0f ms (%+.0f ms)" % (name, medians[(name, movable)],
+                                                   medians[(name, movable)] - base)
+                      for name, _ in cases[1:]))
+
+
 def main():
     global display
     number = 100 + os.getpid() % 800
@@ -70,6 +122,9 @@ def main():
                 shutil.copy(os.path.join(build, "bin", name), folder)
         env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
         env.pop("ZT4Q_MIDI_API", None)
+        if len(sys.argv) > 3 and sys.argv[3] == "session":
+            session_runs(folder, env, runs)
+            return
         # A returning user's window settings and every mapping row assigned.
         with open(os.path.join(folder, ".ztsession"), "w") as f:
             f.write(session_text())

@@ -7,11 +7,10 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/utils.h"
-#include "presets/presetfile.h"
+#include "presets/sessionfile.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QSettings>
 
 void MainWindow::on_actionStart_triggered()
 {
@@ -150,12 +149,7 @@ void MainWindow::on_actionFrench_triggered()
 // or at once through a new window when the user agrees to restart.
 void MainWindow::chooseLanguage(const QString &language)
 {
-    // A session the settings class cannot parse is not written at all.
-    PresetFile file(sessionFileName);
-    if (file.status() == QSettings::NoError)
-        file.settings().setValue(QStringLiteral("lang"), language);
-    if (!file.save())
-        logLine(QStringLiteral("Session file not written: ") + sessionFileName);
+    SessionFile::instance().setValue(QString(), QStringLiteral("lang"), language);
     const auto answer = QMessageBox::question(
         this, tr("Restart to apply changes"),
         tr("The program needs to restart to apply changes.\n\nDo you want to restart now?"),

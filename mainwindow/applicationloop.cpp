@@ -2,18 +2,19 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/globals.h"
+#include "presets/sessionfile.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 
 QString sessionLanguage()
 {
     const QString systemLanguage = QLocale::system().name().section(QLatin1Char('_'), 0, 0);
-    const QSettings settings(sessionFileName, QSettings::IniFormat);
-    return settings.value(QStringLiteral("lang"), systemLanguage).toString();
+    return SessionFile::instance()
+        .value(QString(), QStringLiteral("lang"), systemLanguage)
+        .toString();
 }
 
 void installTranslations(QTranslator &tool, QTranslator &qt, const QString &language)

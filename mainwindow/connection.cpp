@@ -6,9 +6,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/utils.h"
-#include "mainwindow/settingsgroup.h"
-
-#include <QSettings>
+#include "presets/sessionfile.h"
 
 namespace {
 const QString unitOutName = QStringLiteral("ZT4Q Interactive");
@@ -22,10 +20,17 @@ const QString extOutKey = QStringLiteral("Ext MIDI Out");
 const QString throughInKey = QStringLiteral("MIDI Through In");
 const QString throughOutKey = QStringLiteral("MIDI Through Out");
 
+// The port names are kept in this group of the session.
+const QString globalGroup = QStringLiteral("Global Settings");
 
-void enterGlobalGroup(QSettings &settings)
+QString storedName(const QString &key)
 {
-    settings.beginGroup(settingsGroup(settings, QStringLiteral("Global Settings")));
+    return SessionFile::instance().value(globalGroup, key).toString();
+}
+
+void storeName(const QString &key, const QString &name)
+{
+    SessionFile::instance().setValue(globalGroup, key, name);
 }
 
 // Whether the unit's port of name `name` is the one to select: the updater's
@@ -33,26 +38,25 @@ void enterGlobalGroup(QSettings &settings)
 // matches); else the stored name, or the default one when none is stored or
 // the defaults are forced.
 bool isDevicePort(const QString &name, const QString &explicitName, const QString &defaultName,
-                  const QString &key, bool forceDefault, QSettings &settings)
+                  const QString &key, bool forceDefault)
 {
     if (name == updaterName)
         return true;
     if (!explicitName.isEmpty()) {
         if (name != explicitName)
             return false;
-        settings.setValue(key, explicitName);
+        storeName(key, explicitName);
         return true;
     }
-    const QString stored = settings.value(key).toString();
+    const QString stored = storedName(key);
     if (stored.isEmpty() || forceDefault)
         return name == defaultName;
     return name == stored;
 }
 
-bool isExternalPort(const QString &name, const QString &explicitName, const QString &key,
-                    const QSettings &settings)
+bool isExternalPort(const QString &name, const QString &explicitName, const QString &key)
 {
-    return name == (explicitName.isEmpty() ? settings.value(key).toString() : explicitName);
+    return name == (explicitName.isEmpty() ? storedName(key) : explicitName);
 }
 } // namespace
 
@@ -124,9 +128,6 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
     }
     const QString noDevice = tr("No device");
     {
-        QSettings settings(sessionFileName, QSettings::IniFormat);
-        enterGlobalGroup(settings);
-
         // Outputs, then inputs. Every match selects itself, so the last match
         // in the list stays selected.
         struct Direction {
@@ -151,10 +152,9 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
                 const QString name = d.name(i);
                 d.device->addItem(name);
                 d.external->addItem(name);
-                if (isDevicePort(name, d.deviceName, d.defaultName, d.deviceKey, forceDefault,
-                                 settings))
+                if (isDevicePort(name, d.deviceName, d.defaultName, d.deviceKey, forceDefault))
                     d.device->setCurrentIndex(i + 1);
-                if (isExternalPort(name, d.externalName, d.externalKey, settings))
+                if (isExternalPort(name, d.externalName, d.externalKey))
                     d.external->setCurrentIndex(i + 1);
             }
             if (d.deviceName == noDevice)
@@ -189,11 +189,9 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
 
 void MainWindow::connectThroughPorts(QString inName, QString outName)
 {
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    enterGlobalGroup(settings);
     const QString noDevice = tr("No device");
 
-    const QString inPort = inName.isEmpty() ? settings.value(throughInKey).toString() : inName;
+    const QString inPort = inName.isEmpty() ? storedName(throughInKey) : inName;
     if (throughInPort.openByName(inPort, this) != 0) {
         showMessage(this, tr("Cannot connect to MIDI Through In device"), 104,
                     QStringLiteral("xxx"), true);
@@ -201,22 +199,22 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
     } else if (!throughInPort.currentPortName().isEmpty()) {
         throughInPort.start();
         ui->statusBar->showMessage(tr("MIDI Through In connected"));
-        settings.setValue(throughInKey, inPort);
+        storeName(throughInKey, inPort);
     } else if (inPort == noDevice) {
         // An explicit choice of no through input is remembered.
-        settings.setValue(throughInKey, inPort);
+        storeName(throughInKey, inPort);
     }
 
-    const QString outPort = outName.isEmpty() ? settings.value(throughOutKey).toString() : outName;
+    const QString outPort = outName.isEmpty() ? storedName(throughOutKey) : outName;
     if (throughOutPort.openByName(outPort) != 0) {
         showMessage(this, tr("Cannot connect to MIDI Through Out device"), 105,
                     QStringLiteral("xxx"), true);
         ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
     } else if (!throughOutPort.currentPortName().isEmpty()) {
         ui->statusBar->showMessage(tr("MIDI Through Out connected"));
-        settings.setValue(throughOutKey, outPort);
+        storeName(throughOutKey, outPort);
     } else if (outPort == noDevice) {
-        settings.setValue(throughOutKey, outPort);
+        storeName(throughOutKey, outPort);
     }
 }
 
@@ -224,16 +222,14 @@ void MainWindow::connectDevice()
 {
     if (!portsReady || windowClosing || updaterExchangeRunning())
         return;
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    enterGlobalGroup(settings);
 
     if (ztOutSelection < 1 || ztInSelection < 1) {
         // Stored names of ports that are gone give way to the default names,
         // once: the end of that forced refresh never forces another.
         if (forcedRefreshRunning)
             return;
-        const QString storedIn = settings.value(ztInKey).toString();
-        const QString storedOut = settings.value(ztOutKey).toString();
+        const QString storedIn = storedName(ztInKey);
+        const QString storedOut = storedName(ztOutKey);
         const bool inGone = !storedIn.isEmpty() && storedIn != unitInName
                             && ui->midiInComboBox->currentIndex() == 0;
         const bool outGone = !storedOut.isEmpty() && storedOut != unitOutName
@@ -292,11 +288,10 @@ void MainWindow::connectDevice()
         // The firmware must be updated: the unit switches to its updater.
         sendUnitToUpdater();
         QTimer::singleShot(0, this, [this] { retryConnection(5); });
-    } else if (!settings.value(ztInKey).toString().isEmpty()
-               || !settings.value(ztOutKey).toString().isEmpty()) {
+    } else if (!storedName(ztInKey).isEmpty() || !storedName(ztOutKey).isEmpty()) {
         // The stored ports gave no readable unit: try the default names.
-        settings.setValue(ztInKey, QString());
-        settings.setValue(ztOutKey, QString());
+        storeName(ztInKey, QString());
+        storeName(ztOutKey, QString());
         QTimer::singleShot(0, this, [this] { refreshAllPorts(); });
     } else {
         // Nothing else to try: the window must not stay marked connected.
@@ -404,9 +399,7 @@ void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
     }
     extInPort.start();
     ui->statusBar->showMessage(tr("External MIDI Device In connected!"));
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    enterGlobalGroup(settings);
-    settings.setValue(extInKey, ui->extMidiInComboBox->currentText());
+    storeName(extInKey, ui->extMidiInComboBox->currentText());
 }
 
 void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
@@ -422,9 +415,7 @@ void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
         return;
     }
     ui->statusBar->showMessage(tr("External MIDI Device Out connected!"));
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    enterGlobalGroup(settings);
-    settings.setValue(extOutKey, ui->extMidiOutComboBox->currentText());
+    storeName(extOutKey, ui->extMidiOutComboBox->currentText());
 }
 
 // The unit re-enumerates with 2, 3 or 4 port pairs and is looked for again.

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/nametables.h"
+#include "presets/sessionfile.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -124,8 +125,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->toolBar->setStyle(toolBarStyle);
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
-    // Before anything of this window writes the session.
-    const QString sessionWarning = keepUnreadableSession();
+    // What the read of the session found, shown once the window is up.
+    const QString sessionWarning = SessionFile::instance().takeWarning();
 
     // A wheel turn reaches these only once they have the focus.
     QList<QWidget *> wheelGuarded;

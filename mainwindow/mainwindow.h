@@ -549,7 +549,6 @@ private:
 private:
     void collectWidgetTables();
     void connectWidgetTables();
-    QString keepUnreadableSession();
     void warnUnreadableSession(const QString &warning);
     void readTestSwitch();
     void restoreSession();

@@ -1,6 +1,7 @@
 // The mapping in the session file and in mapping files, and the default mapping.
 #include "mainwindow/mainwindow.h"
 #include "mapping/mappingstore.h"
+#include "presets/sessionfile.h"
 
 #include "app/globals.h"
 #include "app/messages.h"
@@ -26,21 +27,17 @@ void applyStoredMapping(MainWindow *window, const StoredMapping &stored)
 // Every row; closing the window is the one caller, with -1.
 void MainWindow::saveMappingToSession(int)
 {
-    if (!writeMappingRows(sessionFileName, mappingValues))
+    if (!SessionFile::instance().change(
+            [this](QSettings &settings) { writeMappingRows(settings, mappingValues); }))
         logLine(QStringLiteral("Mapping not written to the session file: ") + sessionFileName);
 }
 
 // Every row the session file holds; building the table at start-up is the
-// one caller, with -1. A damaged file leaves the default mapping.
+// one caller, with -1. Of a damaged file, the rows that could be read.
 void MainWindow::loadMappingFromSession(int)
 {
-    if (!QFile::exists(sessionFileName))
-        return;
-    StoredMapping stored;
-    if (readMappingRows(sessionFileName, &stored))
-        applyStoredMapping(this, stored);
-    else
-        logLine(QStringLiteral("Mapping not read from the session file: ") + sessionFileName);
+    SessionFile::instance().read(
+        [this](QSettings &settings) { applyStoredMapping(this, readMappingRows(settings)); });
 }
 
 void MainWindow::saveMappingFile()
@@ -57,15 +54,19 @@ void MainWindow::saveMappingFile()
     const QString fileName = dialog.selectedFiles().value(0);
     if (fileName.isEmpty())
         return;
-    if (!writeMappingRows(fileName, mappingValues))
+    const PresetFile::SaveResult result = writeMappingRows(fileName, mappingValues);
+    if (result == PresetFile::ChangedMeanwhile)
+        showMessage(this, PresetFile::writeFailureText(fileName, result), 601,
+                    QStringLiteral("xxx"), true);
+    else if (result != PresetFile::Saved)
         showMessage(this, tr("Cannot write the mapping file") + QLatin1Char('\n') + fileName, 601,
                     QStringLiteral("xxx"), true);
 }
 
 void MainWindow::loadMappingFile()
 {
-    const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Load mapping file .ztmap"), QDir::currentPath(), mappingFilter);
+    const QString fileName = QFileDialog::getOpenFileName(this, tr("Load mapping file .ztmap"),
+                                                          QDir::currentPath(), mappingFilter);
     if (!fileName.isEmpty()) {
         StoredMapping stored;
         if (readMappingRows(fileName, &stored))

@@ -13,30 +13,6 @@ const QString valueKeys[3] = {QStringLiteral("Channel"), QStringLiteral("Data1")
 constexpr int valueMinimum[3] = {0, -1, -1};
 constexpr int valueMaximum[3] = {255, 127, 127};
 
-// The stored spellings of the groups under the settings' current group,
-// looked up without regard to case; where the file holds several, the one
-// equal to the name wins.
-class GroupNames
-{
-public:
-    GroupNames() = default;
-    explicit GroupNames(const QSettings &settings)
-    {
-        const QStringList groups = settings.childGroups();
-        for (const QString &group : groups)
-            byFolded[group.toCaseFolded()].append(group);
-    }
-    // Empty when no group has the name.
-    QString find(const QString &name) const
-    {
-        const QStringList spellings = byFolded.value(name.toCaseFolded());
-        return spellings.contains(name) ? name : spellings.value(0);
-    }
-
-private:
-    QHash<QString, QStringList> byFolded;
-};
-
 // A value counts when it is a whole number: an integer as this process
 // wrote it or as "@Variant" holds it, or the text of one. Anything else
 // (byte arrays, rectangles, lists, "12.5", numbers beyond int) reads 0.
@@ -53,16 +29,11 @@ int storedNumber(const QVariant &value)
 }
 } // namespace
 
-bool readMappingRows(const QString &fileName, StoredMapping *stored)
+StoredMapping readMappingRows(QSettings &settings)
 {
-    PresetFile file(fileName);
-    if (!file.exists() || file.status() != QSettings::NoError)
-        return false;
-
     StoredMapping read;
-    QSettings &settings = file.settings();
-    const GroupNames topLevel(settings);
-    QHash<QString, GroupNames> nested;
+    const GroupSpellings topLevel(settings.childGroups());
+    QHash<QString, GroupSpellings> nested;
     const QList<MappingRowDefinition> &definitions = mappingRowDefinitions();
     for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
         // A "/" in a key nests the row's group in an outer one.
@@ -78,7 +49,7 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored)
             auto it = nested.find(outer);
             if (it == nested.end()) {
                 settings.beginGroup(outer);
-                it = nested.insert(outer, GroupNames(settings));
+                it = nested.insert(outer, GroupSpellings(settings.childGroups()));
                 settings.endGroup();
             }
             const QString inner = it->find(key.mid(slash + 1));
@@ -89,24 +60,18 @@ bool readMappingRows(const QString &fileName, StoredMapping *stored)
             continue;
         read.present[r] = true;
         for (int c = 0; c < 3; ++c) {
-            const int number = storedNumber(settings.value(group + QLatin1Char('/') + valueKeys[c]));
+            const int number = storedNumber(
+                settings.value(group + QLatin1Char('/') + valueKeys[c]));
             read.values[r][c] = std::clamp(number, valueMinimum[c], valueMaximum[c]);
         }
         if (definitions[r].valueRow)
             read.values[r][2] = -1;
     }
-    *stored = read;
-    return true;
+    return read;
 }
 
-bool writeMappingRows(const QString &fileName,
-                      const int (&values)[MainWindow::mappingRowCount][3])
+void writeMappingRows(QSettings &settings, const int (&values)[MainWindow::mappingRowCount][3])
 {
-    PresetFile file(fileName);
-    // A file the settings class cannot parse would lose its unparsed lines.
-    if (file.status() != QSettings::NoError)
-        return false;
-    QSettings &settings = file.settings();
     const QList<MappingRowDefinition> &definitions = mappingRowDefinitions();
     for (int r = 0; r < MainWindow::mappingRowCount; ++r) {
         settings.beginGroup(definitions[r].key());
@@ -114,5 +79,24 @@ bool writeMappingRows(const QString &fileName,
             settings.setValue(valueKeys[c], values[r][c]);
         settings.endGroup();
     }
+}
+
+bool readMappingRows(const QString &fileName, StoredMapping *stored)
+{
+    PresetFile file(fileName);
+    if (!file.exists() || file.status() != QSettings::NoError)
+        return false;
+    *stored = readMappingRows(file.settings());
+    return true;
+}
+
+PresetFile::SaveResult writeMappingRows(const QString &fileName,
+                                        const int (&values)[MainWindow::mappingRowCount][3])
+{
+    PresetFile file(fileName);
+    // A file the settings class cannot parse would lose its unparsed lines.
+    if (file.status() != QSettings::NoError)
+        return PresetFile::WriteFailed;
+    writeMappingRows(file.settings(), values);
     return file.save();
 }

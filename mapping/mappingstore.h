@@ -6,8 +6,11 @@
 // groups of the file are neither read nor changed.
 
 #include "mainwindow/mainwindow.h"
+#include "presets/presetfile.h"
 
 #include <QString>
+
+class QSettings;
 
 struct StoredMapping {
     // Rows whose group the file holds; the others keep their values.
@@ -20,7 +23,12 @@ struct StoredMapping {
 // is beyond the size bound of user files (PresetFile); `stored` is then
 // untouched.
 bool readMappingRows(const QString &fileName, StoredMapping *stored);
-// Writes every row through a private copy (PresetFile); false when the file
-// could not be written or is not readable as INI, and left as it was.
-bool writeMappingRows(const QString &fileName,
-                      const int (&values)[MainWindow::mappingRowCount][3]);
+// Writes every row through a private copy (PresetFile); the file is left as
+// it was when it could not be written, is not readable as INI (WriteFailed)
+// or was changed by another program since it was read.
+PresetFile::SaveResult writeMappingRows(const QString &fileName,
+                                        const int (&values)[MainWindow::mappingRowCount][3]);
+
+// The same on the settings of a file being read or changed (the session's).
+StoredMapping readMappingRows(QSettings &settings);
+void writeMappingRows(QSettings &settings, const int (&values)[MainWindow::mappingRowCount][3]);

@@ -69,18 +69,27 @@ void ManageSlotsDialog::on_confAComboBox_currentIndexChanged(int index)
 }
 
 bool ManageSlotsDialog::operate(const char *missingTitle, const char *missingText,
-                                const std::function<bool(PresetFile &, int, int)> &change)
+                                const std::function<bool(const PresetFile &, int, int)> &ask,
+                                const std::function<void(PresetFile &, int, int)> &change)
 {
-    PresetFile file(kind.file.fileName);
-    if (!file.checkReadable(this, kind.cannotReadCode))
-        return false;
     const int a = listA->currentIndex() + 1;
     const int b = listB->currentIndex() + 1;
-    if (!kind.file.exists(file, a)) {
-        QMessageBox::warning(this, text(missingTitle), text(missingText));
+    const auto mayChange = [&](const PresetFile &file) {
+        if (!file.checkReadable(this, kind.cannotReadCode))
+            return false;
+        if (!kind.file.exists(file, a)) {
+            QMessageBox::warning(this, text(missingTitle), text(missingText));
+            return false;
+        }
+        return true;
+    };
+    if (!mayChange(*kind.file.read()) || !ask(*kind.file.read(), a, b))
         return false;
-    }
-    if (!change(file, a, b) || !file.commit(this, kind.cannotWriteCode))
+    PresetFile file(kind.file.fileName);
+    if (!mayChange(file))
+        return false;
+    change(file, a, b);
+    if (!file.commit(this, kind.cannotWriteCode))
         return false;
     refillLists();
     return true;
@@ -88,13 +97,15 @@ bool ManageSlotsDialog::operate(const char *missingTitle, const char *missingTex
 
 void ManageSlotsDialog::on_renamePushButton_clicked()
 {
-    operate(kind.renameMissingTitle, kind.renameMissingText, [this](PresetFile &file, int a, int) {
-        QSettings &settings = file.settings();
-        settings.beginGroup(kind.file.storedGroup(file, a));
-        settings.setValue(kind.file.nameKey, renameEdit->text());
-        settings.endGroup();
-        return true;
-    });
+    operate(
+        kind.renameMissingTitle, kind.renameMissingText,
+        [](const PresetFile &, int, int) { return true; },
+        [this](PresetFile &file, int a, int) {
+            QSettings &settings = file.settings();
+            settings.beginGroup(kind.file.storedGroup(file, a));
+            settings.setValue(kind.file.nameKey, renameEdit->text());
+            settings.endGroup();
+        });
 }
 
 // B becomes a copy of A: its own keys go. A slot copied onto itself would
@@ -103,53 +114,59 @@ void ManageSlotsDialog::on_copyPushButton_clicked()
 {
     if (listA->currentIndex() == listB->currentIndex())
         return;
-    operate(kind.copyMissingTitle, kind.copyMissingText, [this](PresetFile &file, int a, int b) {
-        const SlotFile &slotFile = kind.file;
-        QSettings &settings = file.settings();
-        const GroupContent content = readGroup(settings, slotFile.storedGroup(file, a));
-        if (slotFile.exists(file, b)
-            && !confirm(text(kind.copyTitle) + QString::number(a),
-                        slotFile.groupName(b) + text(kind.overwriteText)))
-            return false;
-        replaceGroup(settings, slotFile.storedGroup(file, b), content);
-        return true;
-    });
+    operate(
+        kind.copyMissingTitle, kind.copyMissingText,
+        [this](const PresetFile &file, int a, int b) {
+            return !kind.file.exists(file, b)
+                   || confirm(text(kind.copyTitle) + QString::number(a),
+                              kind.file.groupName(b) + text(kind.overwriteText));
+        },
+        [this](PresetFile &file, int a, int b) {
+            const SlotFile &slotFile = kind.file;
+            QSettings &settings = file.settings();
+            const GroupContent content = readGroup(settings, slotFile.storedGroup(file, a));
+            replaceGroup(settings, slotFile.storedGroup(file, b), content);
+        });
 }
 
 // A and B exchange their contents whole: each ends with exactly the keys
 // the other had.
 void ManageSlotsDialog::on_swapPushButton_clicked()
 {
-    operate(kind.copyMissingTitle, kind.copyMissingText, [this](PresetFile &file, int a, int b) {
-        const SlotFile &slotFile = kind.file;
-        if (!slotFile.exists(file, b)) {
+    operate(
+        kind.copyMissingTitle, kind.copyMissingText,
+        [this](const PresetFile &file, int, int b) {
+            if (kind.file.exists(file, b))
+                return true;
             QMessageBox::warning(this, text(kind.swapMissingTitle), text(kind.swapMissingText));
             return false;
-        }
-        QSettings &settings = file.settings();
-        const QString groupA = slotFile.storedGroup(file, a);
-        const QString groupB = slotFile.storedGroup(file, b);
-        const GroupContent contentA = readGroup(settings, groupA);
-        const GroupContent contentB = readGroup(settings, groupB);
-        replaceGroup(settings, groupA, contentB);
-        replaceGroup(settings, groupB, contentA);
-        return true;
-    });
+        },
+        [this](PresetFile &file, int a, int b) {
+            const SlotFile &slotFile = kind.file;
+            QSettings &settings = file.settings();
+            const QString groupA = slotFile.storedGroup(file, a);
+            const QString groupB = slotFile.storedGroup(file, b);
+            const GroupContent contentA = readGroup(settings, groupA);
+            const GroupContent contentB = readGroup(settings, groupB);
+            replaceGroup(settings, groupA, contentB);
+            replaceGroup(settings, groupB, contentA);
+        });
 }
 
 void ManageSlotsDialog::on_deletePushButton_clicked()
 {
     int removed = 0;
-    const bool done = operate(kind.removeMissingTitle, kind.removeMissingText,
-                              [this, &removed](PresetFile &file, int a, int) {
-                                  const QString number = QString::number(a);
-                                  if (!confirm(text(kind.removeTitle) + number,
-                                               text(kind.removeText) + number + QLatin1Char('?')))
-                                      return false;
-                                  file.settings().remove(kind.file.storedGroup(file, a));
-                                  removed = a;
-                                  return true;
-                              });
+    const bool done = operate(
+        kind.removeMissingTitle, kind.removeMissingText,
+        [this](const PresetFile &, int a, int) {
+            const QString number = QString::number(a);
+            return confirm(text(kind.removeTitle) + number,
+                           text(kind.removeText) + number + QLatin1Char('?'));
+        },
+        [this, &removed](PresetFile &file, int a, int) {
+            file.settings().remove(kind.file.storedGroup(file, a));
+            removed = a;
+        });
     if (done)
         QMessageBox::information(this, text(kind.removedTitle),
                                  kind.file.groupName(removed) + text(kind.removedText));

@@ -69,11 +69,14 @@ private:
     // True unless the answer is Cancel.
     bool confirm(const QString &title, const QString &message);
     // One change of the file: when the file may be written and slot A
-    // exists (else the warning given), `change` works on a private copy of
-    // the file with slots A and B; when it returns true the copy takes the
-    // file's place and the lists are refilled. True when all that was done.
+    // exists (else the warning given), `ask` puts the change's questions
+    // with slots A and B; when it returns true, `change` works on a private
+    // copy of the file taken then, so that a change another program made
+    // while the questions were open is kept; the copy takes the file's place
+    // and the lists are refilled. True when all that was done.
     bool operate(const char *missingTitle, const char *missingText,
-                 const std::function<bool(PresetFile &file, int a, int b)> &change);
+                 const std::function<bool(const PresetFile &file, int a, int b)> &ask,
+                 const std::function<void(PresetFile &file, int a, int b)> &change);
 
     const Kind &kind;
     QComboBox *listA = nullptr;

@@ -2,17 +2,141 @@
 
 #include "app/messages.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QUuid>
 
 namespace {
 // How long a write waits for another writer's lock on the file.
 constexpr int lockWaitMs = 2000;
+
+// The private copies of a run live in a folder of its own inside this one, in
+// the program folder, marked by a lock that the run holds; the first copy of
+// a run removes the folders of runs that ended without removing theirs (a
+// signal, a crash). So a user's file copied by a run never lies outside the
+// program folder, and is gone by the next start at the latest.
+const QString copiesFolderName = QStringLiteral(".zt4qcopies");
+const QString runLockName = QStringLiteral("run.lock");
+
+struct RunFolder {
+    QTemporaryDir dir;
+    QLockFile lock;
+    explicit RunFolder(const QString &base)
+        : dir(base + QStringLiteral("/run-XXXXXX")), lock(dir.filePath(runLockName))
+    {
+        // A lock is stale only when its process has ended, never by its age.
+        lock.setStaleLockTime(0);
+    }
+};
+
+void removeFoldersOfEndedRuns(const QString &base)
+{
+    const QStringList runs = QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    for (const QString &run : runs) {
+        const QString path = base + QLatin1Char('/') + run;
+        QLockFile lock(path + QLatin1Char('/') + runLockName);
+        lock.setStaleLockTime(0);
+        // A folder without a lock is one whose run has not locked it yet, or
+        // ended before: only a lock that can be taken marks it as left.
+        if (QFileInfo::exists(path + QLatin1Char('/') + runLockName) && lock.tryLock(0)) {
+            lock.unlock();
+            QDir(path).removeRecursively();
+        }
+    }
+}
+
+// This run's folder of private copies; empty when it cannot be made.
+QString runFolder()
+{
+    static std::unique_ptr<RunFolder> folder;
+    if (!folder || !folder->dir.isValid()) {
+        const QString base = QDir::current().absoluteFilePath(copiesFolderName);
+        if (!QDir().mkpath(base))
+            return QString();
+        removeFoldersOfEndedRuns(base);
+        folder = std::make_unique<RunFolder>(base);
+        if (!folder->dir.isValid() || !folder->lock.tryLock(0)) {
+            folder.reset();
+            return QString();
+        }
+    }
+    return folder->dir.path();
+}
+
+// The text a damaged file is salvaged from: a UTF-8 byte-order mark dropped,
+// UTF-16 with its byte-order mark decoded, and without the lines the settings
+// class cannot parse (no "=", an unclosed section name, a NUL byte).
+struct Salvaged {
+    QByteArray text;
+    bool recoded = false;
+    int lost = 0;
+    int firstLost = 0;
+};
+
+Salvaged salvage(const QByteArray &bytes)
+{
+    Salvaged result;
+    QByteArray text = bytes;
+    if (text.startsWith("\xef\xbb\xbf")) {
+        text.remove(0, 3);
+        result.recoded = true;
+    } else if (text.startsWith("\xff\xfe") || text.startsWith("\xfe\xff")) {
+        QStringDecoder decoder(text.startsWith("\xff\xfe") ? QStringConverter::Utf16LE
+                                                           : QStringConverter::Utf16BE);
+        const QString decoded = decoder.decode(text.mid(2));
+        if (!decoder.hasError()) {
+            text = decoded.toUtf8();
+            result.recoded = true;
+        }
+    }
+    // The kept lines are gathered only once one is lost.
+    QByteArray kept;
+    int number = 0;
+    for (qsizetype start = 0; start <= text.size(); ++number) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(start, end - start).trimmed();
+        const bool readable =
+            !line.contains('\0')
+            && (line.isEmpty() || line.startsWith(';')
+                || (line.startsWith('[') ? line.contains(']') : line.contains('=')));
+        if (!readable && result.lost++ == 0) {
+            result.firstLost = number + 1;
+            kept = text.left(start);
+        } else if (readable && result.lost > 0) {
+            kept += text.mid(start, end + 1 - start);
+        }
+        start = end + 1;
+    }
+    result.text = result.lost > 0 ? kept : text;
+    return result;
+}
 } // namespace
+
+GroupSpellings::GroupSpellings(const QStringList &groups)
+{
+    for (const QString &group : groups)
+        byFolded[group.toCaseFolded()].append(group);
+}
+
+QString GroupSpellings::find(const QString &name) const
+{
+    const QStringList spellings = byFolded.value(name.toCaseFolded());
+    return spellings.contains(name) ? name : spellings.value(0);
+}
+
+bool PresetFile::Content::operator==(const Content &other) const
+{
+    // A file beyond the bound is not read: its size and time tell a change.
+    return status == other.status && exists == other.exists && size == other.size
+        && bytes == other.bytes && (size <= sizeBound || modified == other.modified);
+}
 
 PresetFile::Content PresetFile::readContent(const QString &fileName)
 {
@@ -21,6 +145,8 @@ PresetFile::Content PresetFile::readContent(const QString &fileName)
     if (!info.exists())
         return content;
     content.exists = true;
+    content.size = info.size();
+    content.modified = info.lastModified();
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         content.status = QSettings::AccessError;
@@ -32,43 +158,87 @@ PresetFile::Content PresetFile::readContent(const QString &fileName)
     }
     // One byte more than the bound tells a file that grew meanwhile.
     content.bytes = file.read(sizeBound + 1);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
         content.status = QSettings::AccessError;
-    // The settings class keeps a NUL byte inside a key or a value and writes
-    // it back in another form; no text file the tool reads holds one.
-    else if (content.bytes.size() > sizeBound || content.bytes.contains('\0'))
-        content.status = QSettings::FormatError;
-    if (content.status != QSettings::NoError)
         content.bytes.clear();
+    } else if (content.bytes.size() > sizeBound) {
+        content.status = QSettings::FormatError;
+        content.size = content.bytes.size();
+        content.bytes.clear();
+    }
     return content;
 }
 
-PresetFile::PresetFile(const QString &fileName) : PresetFile(fileName, readContent(fileName)) {}
+PresetFile::PresetFile(const QString &fileName, Damage damage)
+    : PresetFile(fileName, readContent(fileName), damage)
+{
+}
 
-PresetFile::PresetFile(const QString &fileName, Content content)
+PresetFile::PresetFile(const QString &fileName, Content content, Damage damage)
     : name(fileName), original(std::move(content)), parsed(original.status)
 {
-    if (parsed != QSettings::NoError)
+    if (parsed == QSettings::AccessError)
         return;
-    folder = std::make_unique<QTemporaryDir>();
+    QByteArray text = original.bytes;
+    if (parsed == QSettings::NoError) {
+        // The settings class keeps a NUL byte inside a key or a value and
+        // writes it back in another form; no text file the tool reads holds
+        // one.
+        const Salvaged salvaged = salvage(text);
+        if (salvaged.recoded || salvaged.lost > 0) {
+            parsed = QSettings::FormatError;
+            damagedLines = salvaged.lost;
+            firstDamaged = salvaged.firstLost;
+            text = salvaged.text;
+        }
+    }
+    if (parsed == QSettings::FormatError && damage == Refuse)
+        return;
+    writable = true;
+    if (!makeCopy(text))
+        readDirectly();
+    groups = GroupSpellings(copy->childGroups());
+    // Listing the top-level groups parses every section: the status is
+    // final only then. What the salvage missed still counts as damage.
+    if (copyMade && copy->status() != QSettings::NoError)
+        parsed = QSettings::FormatError;
+}
+
+// A private copy that cannot be made does not make the file damaged: it is
+// read as it is, by an object that is destroyed unchanged, and its values go
+// to a copy that lives only in memory: its path lies inside a file, where no
+// write can ever succeed.
+void PresetFile::readDirectly()
+{
+    const QString unwritable = QCoreApplication::applicationFilePath() + QLatin1Char('/')
+        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".ini");
+    copy = std::make_unique<QSettings>(unwritable, QSettings::IniFormat);
+    // Of a damaged file, what the settings class parses of it as it is.
+    if (original.bytes.isEmpty())
+        return;
+    const QSettings file(name, QSettings::IniFormat);
+    const QStringList all = file.allKeys();
+    for (const QString &key : all)
+        copy->setValue(key, file.value(key));
+}
+
+bool PresetFile::makeCopy(const QByteArray &text)
+{
+    const QString base = runFolder();
+    if (base.isEmpty())
+        return false;
+    folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/copy-XXXXXX"));
     copyName = folder->filePath(QStringLiteral("copy.ini"));
     QFile file(copyName);
-    if (!folder->isValid() || !file.open(QIODevice::WriteOnly)
-        || file.write(original.bytes) != original.bytes.size() || !file.flush()) {
-        parsed = QSettings::AccessError;
-        return;
+    if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
+        || !file.flush()) {
+        folder.reset();
+        return false;
     }
     file.close();
     copy = std::make_unique<QSettings>(copyName, QSettings::IniFormat);
-    // Listing the top-level groups parses every section: the status is
-    // final only then.
-    const QStringList all = copy->childGroups();
-    for (const QString &group : all) {
-        const QString folded = group.toCaseFolded();
-        if (!groups.contains(folded))
-            groups.insert(folded, group);
-    }
-    parsed = copy->status();
+    copyMade = true;
+    return true;
 }
 
 PresetFile::~PresetFile() = default;
@@ -77,22 +247,21 @@ std::shared_ptr<const PresetFile> PresetFile::read(const QString &fileName)
 {
     static QHash<QString, std::shared_ptr<const PresetFile>> parsedFiles;
     Content content = readContent(fileName);
-    std::shared_ptr<const PresetFile> &entry =
-        parsedFiles[QFileInfo(fileName).absoluteFilePath()];
-    if (!entry || entry->original.status != content.status
-        || entry->original.exists != content.exists || entry->original.bytes != content.bytes)
-        entry.reset(new PresetFile(fileName, std::move(content)));
+    std::shared_ptr<const PresetFile> &entry = parsedFiles[QFileInfo(fileName).absoluteFilePath()];
+    if (!entry || !(entry->original == content))
+        entry.reset(new PresetFile(fileName, std::move(content), Refuse));
     return entry;
 }
 
 bool PresetFile::hasGroup(const QString &group) const
 {
-    return groups.contains(group.toCaseFolded());
+    return !groups.find(group).isEmpty();
 }
 
 QString PresetFile::spelling(const QString &group) const
 {
-    return groups.value(group.toCaseFolded(), group);
+    const QString stored = groups.find(group);
+    return stored.isEmpty() ? group : stored;
 }
 
 QVariantMap PresetFile::keys(const QString &group) const
@@ -110,41 +279,42 @@ QVariantMap PresetFile::keys(const QString &group) const
     return values;
 }
 
-QVariant PresetFile::value(const QString &key) const
+QVariant PresetFile::value(const QString &key, const QVariant &defaultValue) const
 {
-    return copy ? copy->value(key) : QVariant();
+    return copy ? copy->value(key, defaultValue) : defaultValue;
 }
 
-bool PresetFile::save()
+PresetFile::SaveResult PresetFile::save()
 {
-    if (parsed != QSettings::NoError)
-        return false;
+    if (!writable || !copyMade)
+        return WriteFailed;
     copy->sync();
     if (copy->status() != QSettings::NoError)
-        return false;
+        return WriteFailed;
     QFile written(copyName);
     if (!written.open(QIODevice::ReadOnly))
-        return false;
+        return WriteFailed;
     const QByteArray bytes = written.readAll();
     if (written.error() != QFileDevice::NoError)
-        return false;
-    if (bytes == original.bytes)
-        return true;
+        return WriteFailed;
+    if (parsed == QSettings::NoError && bytes == original.bytes)
+        return Saved;
 
     // The lock the settings class takes for its own writes of the file.
     QLockFile lock(name + QStringLiteral(".lock"));
     if (!lock.tryLock(lockWaitMs))
-        return false;
+        return WriteFailed;
     const Content now = readContent(name);
-    if (now.status != QSettings::NoError || now.exists != original.exists
-        || now.bytes != original.bytes)
-        return false;
+    if (now.status == QSettings::AccessError)
+        return WriteFailed;
+    if (!(now == original))
+        return ChangedMeanwhile;
     const QFileInfo before(name);
     const qint64 sizeBefore = before.size();
     const QDateTime modifiedBefore = before.lastModified();
     QSaveFile out(name);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return false;
+        return WriteFailed;
     // Settings objects of this process on the file tell a change by its size
     // and modification time to the millisecond: make the time differ.
     const QFileInfo after(name);
@@ -153,7 +323,15 @@ bool PresetFile::save()
         if (stamp.open(QIODevice::ReadOnly))
             stamp.setFileTime(modifiedBefore.addMSecs(1), QFileDevice::FileModificationTime);
     }
-    return true;
+    // The copy now stands for the file as it is: a later save compares with
+    // what this one wrote.
+    original = readContent(name);
+    if (original.bytes != bytes)
+        original.status = QSettings::AccessError;
+    parsed = QSettings::NoError;
+    damagedLines = 0;
+    firstDamaged = 0;
+    return Saved;
 }
 
 bool PresetFile::checkReadable(QWidget *parent, int code) const
@@ -165,11 +343,19 @@ bool PresetFile::checkReadable(QWidget *parent, int code) const
     return false;
 }
 
+QString PresetFile::writeFailureText(const QString &fileName, SaveResult result)
+{
+    if (result == ChangedMeanwhile)
+        return fileName
+            + tr(" was changed by another program; the change is not saved. Try again.");
+    return tr("Cannot write ") + fileName + tr("\nThe change is not saved.");
+}
+
 bool PresetFile::commit(QWidget *parent, int code)
 {
-    if (save())
+    const SaveResult result = save();
+    if (result == Saved)
         return true;
-    showMessage(parent, tr("Cannot write ") + name + tr("\nThe change is not saved."), code,
-                QStringLiteral("xxx"), true);
+    showMessage(parent, writeFailureText(name, result), code, QStringLiteral("xxx"), true);
     return false;
 }

@@ -8,7 +8,6 @@
 #include "tests/support/modalwatcher.h"
 
 #include <QCloseEvent>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScreen>
@@ -17,53 +16,6 @@
 #include <memory>
 
 using namespace fixture;
-
-namespace {
-const QString keptSession = QStringLiteral(".ztsession.unreadable");
-
-// A session as the tool writes it, with a learned mapping row.
-const QByteArray cleanSession("[Last_Version]\nVersion=354\n\n"
-                              "[Global%20Settings]\nHeight=560\nWidth=700\n"
-                              "WebBaseAddress=http://127.0.0.1:9\n\n"
-                              "[Start%20ZT4Q]\nChannel=144\nData1=60\nData2=0\n");
-
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray sha256(const QString &name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
-}
-
-QByteArray sha256Of(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-QString logText()
-{
-    QFile log(logFileName());
-    return log.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(log.readAll())
-                                                           : QString();
-}
-
-QList<ModalWatcher::Seen> sessionWarnings(const ModalWatcher &watcher)
-{
-    QList<ModalWatcher::Seen> warnings;
-    for (const ModalWatcher::Seen &s : watcher.seen()) {
-        if (s.text.endsWith(QLatin1String("\n\nWarning code: 603")))
-            warnings << s;
-    }
-    return warnings;
-}
-} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -88,9 +40,6 @@ private slots:
     void windowCentredOnAvailableArea();
     void storedMaximizedState();
     void startAndInitLines();
-    void unreadableSession_data();
-    void unreadableSession();
-    void keptCopyFollowsLastDamagedStart();
 
     void closeWritesSession_data();
     void closeWritesSession();
@@ -462,103 +411,6 @@ void TestMainWindow::startAndInitLines()
                                    + QSysInfo::kernelType() + ' ' + QSysInfo::kernelVersion());
     QVERIFY(start >= 0);
     QVERIFY(text.indexOf(QStringLiteral("> Init OK"), start) > start);
-}
-
-void TestMainWindow::unreadableSession_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("damaged");
-    QTest::addColumn<bool>("folderInTheWay");   // where the copy would go
-    QByteArray utf16("\xff\xfe", 2);
-    for (char ch : cleanSession)
-        utf16.append(ch).append('\0');
-    const QByteArray lineWithoutEquals =
-        QByteArray(cleanSession).insert(cleanSession.indexOf("Channel"), "junk\n");
-    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf") + cleanSession << true << false;
-    QTest::newRow("line without =") << lineWithoutEquals << true << false;
-    QTest::newRow("UTF-16") << utf16 << true << false;
-    QTest::newRow("no copy possible") << lineWithoutEquals << true << true;
-    QTest::newRow("clean") << cleanSession << false << false;
-}
-
-// A session the reader refuses is copied, byte for byte, before the window
-// writes anything into it, and the user is told where the copy is, once the
-// window is up; the start and the close go on with the defaults as before.
-void TestMainWindow::unreadableSession()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(bool, damaged);
-    QFETCH(bool, folderInTheWay);
-    QFile::remove(keptSession);
-    QDir(keptSession).removeRecursively();
-    if (folderInTheWay)
-        QVERIFY(QDir().mkdir(keptSession));
-    writeBytes(sessionFile, content);
-    QFile::remove(logFileName());
-
-    auto w = makeWindow();
-    // Kept before the window wrote anything (it stores the version that UTF-16
-    // hides while it is built), and shown only once it is built.
-    const bool kept = damaged && !folderInTheWay;
-    QCOMPARE(sha256(keptSession), kept ? sha256Of(content) : QByteArray());
-    QVERIFY(sessionWarnings(*watcher).isEmpty());
-    QTest::qWait(50);
-
-    const QString copyPath = QDir::current().absoluteFilePath(keptSession);
-    const QList<ModalWatcher::Seen> warnings = sessionWarnings(*watcher);
-    QCOMPARE(warnings.size(), damaged ? 1 : 0);
-    const QString log = logText();
-    if (damaged) {
-        QCOMPARE(warnings[0].title, QStringLiteral("Warning"));
-        QCOMPARE(warnings[0].icon, QMessageBox::Warning);
-        const QString where = kept ? QStringLiteral("The session file is kept as:\n") + copyPath
-                                   : QStringLiteral("No copy of the session file could be made.");
-        QCOMPARE(warnings[0].text,
-                 QStringLiteral("The mapping and the settings of the session could not be read: "
-                                "the defaults are used.\n")
-                     + where + QStringLiteral("\n\nWarning code: 603"));
-        QVERIFY2(log.contains(kept ? QStringLiteral("> Unreadable session file kept as: ") + copyPath
-                                   : QStringLiteral("> Unreadable session file, no copy could be "
-                                                    "made: ")
-                                         + copyPath),
-                 qPrintable(log));
-    } else {
-        QVERIFY(!log.contains(QStringLiteral("Unreadable session file")));
-    }
-    QVERIFY(folderInTheWay == QFileInfo(keptSession).isDir());
-    // The learned row is taken only from a clean session.
-    QCOMPARE(w->mappingValues[0][0], damaged ? 0 : 144);
-
-    QVERIFY(w->close());
-    QCOMPARE(sha256(keptSession), kept ? sha256Of(content) : QByteArray());
-    if (damaged && !kept) {
-        // Without a copy the damaged file stays as it is: nothing writes it.
-        QCOMPARE(sha256(sessionFile), sha256Of(content));
-        return;
-    }
-    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), damaged ? 0 : 144);
-    QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
-}
-
-// Each start with a damaged session replaces the copy of the one before; a
-// clean start leaves the last copy alone.
-void TestMainWindow::keptCopyFollowsLastDamagedStart()
-{
-    QFile::remove(keptSession);
-    const QByteArray starts[3] = {
-        QByteArray(cleanSession).append("junk\n"),
-        QByteArray("\xef\xbb\xbf") + cleanSession,
-        cleanSession,
-    };
-    for (int i = 0; i < 3; ++i) {
-        watcher->clear();
-        writeBytes(sessionFile, starts[i]);
-        auto w = makeWindow();
-        QTest::qWait(50);
-        QCOMPARE(sessionWarnings(*watcher).size(), i < 2 ? 1 : 0);
-        QCOMPARE(sha256(keptSession), sha256Of(starts[qMin(i, 1)]));
-        QVERIFY(w->close());
-    }
 }
 
 void TestMainWindow::closeWritesSession_data()

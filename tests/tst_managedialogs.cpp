@@ -227,6 +227,8 @@ private slots:
     void unwritableFile_data();
     void unwritableFile();
     void loadAfterARefusedRemove();
+    void changedWhileAsked_data();
+    void changedWhileAsked();
 };
 
 void TestManageDialogs::operations_data()
@@ -464,6 +466,42 @@ void TestManageDialogs::loadAfterARefusedRemove()
     QCOMPARE(b.watcher.count(), 0);
     QCOMPARE(statusText(b), QStringLiteral("===== Main Preset 5 loaded ====="));
     QVERIFY(readout::messagesOf(b.writes()).contains(readout::Message{0xB4, 48, 70}));
+}
+
+void TestManageDialogs::changedWhileAsked_data()
+{
+    QTest::addColumn<Manager>("manager");
+    QTest::addColumn<QString>("op");
+    for (Manager m : {Main, Notes}) {
+        for (const QString &op : {"copy", "remove"})
+            QTest::addRow("%s, %s", m == Main ? "main" : "notes", qPrintable(op)) << m << op;
+    }
+}
+
+// What another program writes while the dialog's question is open is kept:
+// the dialog takes its copy of the file once the question is answered.
+void TestManageDialogs::changedWhileAsked()
+{
+    QFETCH(Manager, manager);
+    QFETCH(QString, op);
+    const QString file = names[manager].file;
+    writeBytes(file, spelled(manager, "[%G1]\n%N=one\n\n[%G2]\n%N=two\n").toUtf8());
+    ModalWatcher watcher;
+    auto dialog = makeDialog(manager, 1);
+    dialog->show();
+    listB(dialog.get())->setCurrentIndex(1);
+    watcher.answerWith([&](QWidget *w) {
+        writeBytes(file,
+                   spelled(manager, "[%G1]\n%N=one\n\n[%G2]\n%N=two\n\n[%G7]\n%N=seven\n")
+                       .toUtf8());
+        qobject_cast<QMessageBox *>(w)->button(QMessageBox::Ok)->click();
+    });
+    button(dialog.get(), op)->click();
+    QCOMPARE(watcher.count(), op == "remove" ? 2 : 1);
+    const QStringList expected =
+        op == "copy" ? spelled(manager, {"[%G1] %N=one", "[%G2] %N=one", "[%G7] %N=seven"})
+                     : spelled(manager, {"[%G2] %N=two", "[%G7] %N=seven"});
+    QCOMPARE(presetfiles::content(file), expected);
 }
 
 void TestManageDialogs::opening_data()

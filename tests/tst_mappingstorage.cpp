@@ -331,15 +331,15 @@ void TestMappingStorage::unreadableFile()
     QVERIFY(!readMappingRows(QStringLiteral("absent.ztmap"), &stored));
 }
 
-// At start-up the defaults stay, with a line in the log and the one warning
-// about the session (the window starts as on a first start besides).
+// At start-up the rows that could be read are taken, with a line in the log
+// and the one warning about the session.
 void TestMappingStorage::damagedSession()
 {
     w.reset();
     writeFile(sessionFile, "[Last_Version]\nVersion=354\n[Start%20ZT4Q]\nChannel=144\njunk\n");
     watcher->clear();
     newWindow();
-    QCOMPARE(values(0), Values({0, 0, 0}));
+    QCOMPARE(values(0), Values({144, 0, 0}));
     int warnings = 0;
     for (const ModalWatcher::Seen &seen : watcher->seen())
         warnings += seen.text.endsWith(QLatin1String("Warning code: 603"));

@@ -1,13 +1,19 @@
 // Reading and writing a user's INI file through a private copy: a refused
 // write leaves no trace in the file nor in the process, the size bound, a
-// file that changed since it was read, and the parse shared by readers.
+// file that changed since it was read, the parse shared by readers, what a
+// damaged file still gives, and where the private copies live.
 
 #include "presets/presetfile.h"
 #include "tests/support/filechecks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 const QString fileName = QStringLiteral("user.ini");
@@ -36,7 +42,14 @@ bool write(const QString &key, const QVariant &value)
 {
     PresetFile file(fileName);
     file.settings().setValue(key, value);
-    return file.save();
+    return file.save() == PresetFile::Saved;
+}
+
+const QString copiesFolder = QStringLiteral(".zt4qcopies");
+
+QStringList runFolders()
+{
+    return QDir(copiesFolder).entryList({QStringLiteral("run-*")}, QDir::Dirs);
 }
 } // namespace
 
@@ -45,6 +58,7 @@ class TestPresetFile : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init() { QFile::remove(fileName); }
     void cleanupTestCase() { QFile::remove(fileName); }
 
@@ -55,7 +69,38 @@ private slots:
     void changedSinceRead();
     void noChangeWritesNothing();
     void readersShareOneParse();
+    void salvagedDamage_data();
+    void salvagedDamage();
+    void noPrivateCopy();
+    void copiesOfEndedRunsRemoved();
+
+private:
+    std::unique_ptr<QLockFile> living;
 };
+
+// Before the first copy of this run: the folders of a run that was killed
+// while it held copies, and of one that is still running.
+void TestPresetFile::initTestCase()
+{
+    QVERIFY(QDir().mkpath(copiesFolder + QStringLiteral("/run-ended/copy-1")));
+    writeBytes("");
+    QVERIFY(QFile::copy(fileName, copiesFolder + QStringLiteral("/run-ended/copy-1/copy.ini")));
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(ended.waitForStarted());
+    {
+        // The lock a run of the tool holds, written as that process's.
+        QFile lock(copiesFolder + QStringLiteral("/run-ended/run.lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(ended.processId()) + "\nsleep\n"
+                   + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    ended.kill();
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(QDir().mkpath(copiesFolder + QStringLiteral("/run-living")));
+    living = std::make_unique<QLockFile>(copiesFolder + QStringLiteral("/run-living/run.lock"));
+    QVERIFY(living->tryLock(0));
+}
 
 // The settings class would keep the refused change and write it with the
 // next write of the file that succeeds.
@@ -69,6 +114,8 @@ void TestPresetFile::refusedWriteLeavesNoTrace()
         if (!guard.holds())
             QSKIP("no way to make a file unwritable here");
         QVERIFY(!write("A/k", 2));
+        QCOMPARE(PresetFile::writeFailureText(fileName, PresetFile::WriteFailed),
+                 QStringLiteral("Cannot write user.ini\nThe change is not saved."));
         QCOMPARE(sha256Of(fileName), digest);
         QCOMPARE(valueOnTheFile("A/k"), QVariant("1"));
         QCOMPARE(PresetFile(fileName).value("A/k"), QVariant("1"));
@@ -112,7 +159,7 @@ void TestPresetFile::sizeBound()
     QTEST(file.status(), "status");
     QCOMPARE(file.hasGroup("a"), file.status() == QSettings::NoError);
     if (file.status() != QSettings::NoError) {
-        QVERIFY(!file.save());
+        QCOMPARE(file.save(), PresetFile::WriteFailed);
         QCOMPARE(sha256Of(fileName), digest);
     }
 }
@@ -125,19 +172,22 @@ void TestPresetFile::changedSinceRead()
     file.settings().setValue("A/k", 2);
     QSettings(fileName, QSettings::IniFormat).setValue("B/j", 3);
     const QByteArray other = bytes();
-    QVERIFY(!file.save());
+    QCOMPARE(file.save(), PresetFile::ChangedMeanwhile);
     QCOMPARE(bytes(), other);
+    QCOMPARE(PresetFile::writeFailureText(fileName, PresetFile::ChangedMeanwhile),
+             QStringLiteral("user.ini was changed by another program; the change is not saved. "
+                            "Try again."));
 }
 
 void TestPresetFile::noChangeWritesNothing()
 {
-    QVERIFY(PresetFile(fileName).save());
+    QCOMPARE(PresetFile(fileName).save(), PresetFile::Saved);
     QVERIFY(!QFile::exists(fileName));
     writeBytes("[A]\nk=1\n");
     const QDateTime modified = QFileInfo(fileName).lastModified();
     PresetFile file(fileName);
     file.settings().setValue("A/k", "1");
-    QVERIFY(file.save());
+    QCOMPARE(file.save(), PresetFile::Saved);
     QCOMPARE(QFileInfo(fileName).lastModified(), modified);
 }
 
@@ -160,6 +210,90 @@ void TestPresetFile::readersShareOneParse()
 
     writeBytes("[CONFIG_3]\nNameConfig=three\n");
     QVERIFY(PresetFile::read(fileName)->hasGroup("CONFIG_3"));
+}
+
+void TestPresetFile::salvagedDamage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("firstLost");
+    const QByteArray good("[A]\nk=1\n[B]\nj=2\n");
+    QByteArray utf16("\xfe\xff", 2);
+    for (char ch : good)
+        utf16.append('\0').append(ch);
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf") + good << 0 << 0;
+    QTest::newRow("UTF-16, big-endian") << utf16 << 0 << 0;
+    QTest::newRow("line without =") << QByteArray(good).insert(4, "junk\n") << 1 << 2;
+    QTest::newRow("NUL byte") << QByteArray(good).append(QByteArray("x=\0\n", 4)) << 1 << 5;
+    QTest::newRow("unclosed section") << QByteArray(good).insert(8, "[C\nm=3\n") << 1 << 3;
+}
+
+// Refused, a damaged file gives nothing; salvaged, it gives every line that
+// parses, and a save writes it afresh.
+void TestPresetFile::salvagedDamage()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(content);
+    const PresetFile refused(fileName);
+    QCOMPARE(refused.status(), QSettings::FormatError);
+    QVERIFY(!refused.hasGroup("A"));
+
+    PresetFile salvaged(fileName, PresetFile::Salvage);
+    QCOMPARE(salvaged.status(), QSettings::FormatError);
+    QTEST(salvaged.damagedLineCount(), "lost");
+    QTEST(salvaged.firstDamagedLine(), "firstLost");
+    QCOMPARE(salvaged.value("A/k"), QVariant("1"));
+    QCOMPARE(salvaged.value("B/j"), QVariant("2"));
+    QCOMPARE(salvaged.save(), PresetFile::Saved);
+    const PresetFile written(fileName);
+    QCOMPARE(written.status(), QSettings::NoError);
+    QCOMPARE(written.value("B/j"), QVariant("2"));
+}
+
+// A copy that cannot be made leaves the file readable as it is, and every
+// save fails with the file unchanged.
+void TestPresetFile::noPrivateCopy()
+{
+    writeBytes("[A]\nk=1\n");
+    const QByteArray digest = sha256Of(fileName);
+    PresetFile(fileName).value("A/k");
+    QCOMPARE(runFolders().size(), 2);
+    QString ours;
+    for (const QString &folder : runFolders()) {
+        if (folder != QLatin1String("run-living"))
+            ours = copiesFolder + QLatin1Char('/') + folder;
+    }
+    const UnwritableFile guard(ours);
+    if (!guard.holds())
+        QSKIP("no way to make a folder unwritable here");
+    PresetFile file(fileName);
+    QVERIFY(!file.hasPrivateCopy());
+    QCOMPARE(file.status(), QSettings::NoError);
+    QVERIFY(file.hasGroup("a"));
+    QCOMPARE(file.value("A/k"), QVariant("1"));
+    file.settings().setValue("A/k", 2);
+    QCOMPARE(file.value("A/k"), QVariant(2));
+    QCOMPARE(file.save(), PresetFile::WriteFailed);
+    QCOMPARE(sha256Of(fileName), digest);
+    QCOMPARE(valueOnTheFile("A/k"), QVariant("1"));
+}
+
+// The copies live in the program folder, one folder per run; the first copy
+// of a run removes what an ended run left, and the folder of a running one
+// stays. Nothing goes to the temporary folder.
+void TestPresetFile::copiesOfEndedRunsRemoved()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    writeBytes("[A]\nk=1\n");
+    QVERIFY(write("A/k", 2));
+    qunsetenv("TMPDIR");
+    QVERIFY(QDir(temp.path()).isEmpty());
+    const QStringList runs = runFolders();
+    QVERIFY(!runs.contains("run-ended"));
+    QVERIFY(runs.contains("run-living"));
+    QCOMPARE(runs.size(), 2);
 }
 
 QTEST_MAIN(TestPresetFile)

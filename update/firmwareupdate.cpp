@@ -5,7 +5,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
-#include "mainwindow/settingsgroup.h"
+#include "presets/sessionfile.h"
 #include "update/firmwarecoding.h"
 #include "update/websettings.h"
 
@@ -14,22 +14,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 
 #include <cstdio>
 
 namespace {
-QString lastPathKey(const QSettings &settings)
-{
-    return settingsGroup(settings, QStringLiteral("DFU_Settings")) + QStringLiteral("/LastPath");
-}
+const QString dfuGroup = QStringLiteral("DFU_Settings");
+const QString lastPathKey = QStringLiteral("LastPath");
 
 // The folder of the last firmware file when it still exists, else the
 // program folder.
 QString startFolder()
 {
-    const QSettings settings(sessionFileName, QSettings::IniFormat);
-    const QString last = settings.value(lastPathKey(settings)).toString();
+    const QString last = SessionFile::instance().value(dfuGroup, lastPathKey).toString();
     if (!last.isEmpty() && QFileInfo::exists(last))
         return last;
     return QDir::currentPath();
@@ -37,8 +33,7 @@ QString startFolder()
 
 void rememberFolder(const QString &path)
 {
-    QSettings settings(sessionFileName, QSettings::IniFormat);
-    settings.setValue(lastPathKey(settings), QFileInfo(path).absolutePath());
+    SessionFile::instance().setValue(dfuGroup, lastPathKey, QFileInfo(path).absolutePath());
 }
 } // namespace
 

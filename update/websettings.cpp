@@ -1,18 +1,13 @@
 #include "update/websettings.h"
 #include "app/globals.h"
 
-#include "mainwindow/settingsgroup.h"
-
-#include <QSettings>
+#include "presets/sessionfile.h"
 
 namespace {
 QString globalSetting(const QString &key, const QString &builtIn)
 {
-    const QSettings settings(sessionFileName, QSettings::IniFormat);
     const QString stored =
-        settings.value(settingsGroup(settings, QStringLiteral("Global Settings")) + QLatin1Char('/')
-                       + key)
-            .toString();
+        SessionFile::instance().value(QStringLiteral("Global Settings"), key).toString();
     return stored.isEmpty() ? builtIn : stored;
 }
 } // namespace

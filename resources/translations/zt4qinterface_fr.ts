@@ -1228,6 +1228,10 @@ Le fichier reste inchangé.</translation>
         <translation>Impossible d&apos;écrire </translation>
     </message>
     <message>
+        <source> was changed by another program; the change is not saved. Try again.</source>
+        <translation> a été modifié par un autre programme ; la modification n&apos;est pas enregistrée. Réessayez.</translation>
+    </message>
+    <message>
         <source>
 The change is not saved.</source>
         <translation>
@@ -1470,16 +1474,32 @@ Contenu de cette nouvelle version :
         <translation>Impossible de lire le fichier de mapping</translation>
     </message>
     <message>
-        <source>The mapping and the settings of the session could not be read: the defaults are used.</source>
-        <translation>Le mapping et les réglages de la session n&apos;ont pas pu être lus : les valeurs par défaut sont utilisées.</translation>
+        <source>The session file cannot be read: the defaults are used.</source>
+        <translation>Le fichier de session ne peut pas être lu : les valeurs par défaut sont utilisées.</translation>
     </message>
     <message>
-        <source>The session file is kept as:</source>
-        <translation>Le fichier de session est conservé sous :</translation>
+        <source>The file is left as it is, and nothing of this session will be saved.</source>
+        <translation>Le fichier est laissé tel quel, et rien de cette session ne sera enregistré.</translation>
     </message>
     <message>
-        <source>No copy of the session file could be made.</source>
-        <translation>Aucune copie du fichier de session n&apos;a pu être faite.</translation>
+        <source>The session file is larger than %1 KB and is not read: the defaults are used.</source>
+        <translation>Le fichier de session dépasse %1 Ko et n&apos;est pas lu : les valeurs par défaut sont utilisées.</translation>
+    </message>
+    <message>
+        <source>Lines of the session file that could not be read: %1 (the first: line %2). What they held is lost; the rest of the session is used.</source>
+        <translation>Lignes du fichier de session illisibles : %1 (la première : ligne %2). Leur contenu est perdu ; le reste de la session est utilisé.</translation>
+    </message>
+    <message>
+        <source>The session file is not plain text (a byte-order mark or UTF-16): it is read whole and will be written afresh.</source>
+        <translation>Le fichier de session n&apos;est pas du texte simple (une marque d&apos;ordre des octets ou de l&apos;UTF-16) : il est lu en entier et sera réécrit à neuf.</translation>
+    </message>
+    <message>
+        <source>The session file as it was is kept as:</source>
+        <translation>Le fichier de session tel qu&apos;il était est conservé sous :</translation>
+    </message>
+    <message>
+        <source>No copy of the session file could be made: the file is left as it is, and nothing of this session will be saved.</source>
+        <translation>Aucune copie du fichier de session n&apos;a pu être faite : le fichier est laissé tel quel, et rien de cette session ne sera enregistré.</translation>
     </message>
     <message>
         <source>Restore Default Mapping</source>

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -16,9 +17,19 @@ QByteArray sha256Of(const QString &name)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
 }
 
+namespace {
+// A folder keeps the right to be entered.
+QFile::Permissions folderRights(const QString &name)
+{
+    return QFileInfo(name).isDir() ? QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther
+                                   : QFile::Permissions();
+}
+} // namespace
+
 UnwritableFile::UnwritableFile(const QString &name) : name(name)
 {
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                    | folderRights(name));
     if (geteuid() == 0)
         immutable = setImmutable(true);
 }
@@ -28,11 +39,18 @@ UnwritableFile::~UnwritableFile()
     if (immutable)
         setImmutable(false);
     QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                    | QFile::ReadOther);
+                                    | QFile::ReadOther | folderRights(name));
 }
 
 bool UnwritableFile::holds() const
 {
+    if (QFileInfo(name).isDir()) {
+        QFile probe(name + QStringLiteral("/.probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
     QFile file(name);
     return !file.open(QIODevice::ReadWrite);
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "presets/presetfile.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// The session file (".ztsession" in the program folder) and its one keeper:
+// every read and write of it goes through here. It is read at the first use
+// and again only when its bytes change; each change is written at once and
+// whole, through a private copy (PresetFile).
+//
+// A damaged session (a line the settings class cannot parse, a byte-order
+// mark, UTF-16, a NUL byte, beyond the size bound) keeps what still parses;
+// its bytes are first kept beside it, under a name no earlier copy has, and
+// the next write then writes the session afresh. When no copy can be kept, or
+// the file cannot be read at all, the file stays as it is for the whole run:
+// nothing is written to it.
+class SessionFile {
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
+public:
+    static SessionFile &instance();
+    explicit SessionFile(const QString &fileName);
+    ~SessionFile();
+    SessionFile(const SessionFile &) = delete;
+    SessionFile &operator=(const SessionFile &) = delete;
+
+    // The group as the file spells it, found by the rule of GroupSpellings.
+    bool hasGroup(const QString &group);
+    QString spelling(const QString &group);
+    // The key in `group` (empty: the top level).
+    QVariant value(const QString &group, const QString &key,
+                   const QVariant &defaultValue = QVariant());
+    // Writes the key when its value differs from the stored one.
+    void setValue(const QString &group, const QString &key, const QVariant &value);
+    // `read` gets the session for reading only.
+    void read(const std::function<void(QSettings &)> &read);
+    // `edit` changes the session, which is then written as one write. A write
+    // that fails leaves nothing of the change behind; the first of failures
+    // in a row is shown to the user. True when the file holds the change.
+    bool change(const std::function<void(QSettings &)> &edit);
+
+    // What the last read of the file found that the user must be told
+    // (warning 603); empty when nothing. Given once.
+    QString takeWarning();
+    // False when the file is left as it is for the run.
+    bool mayWrite() const { return writable; }
+
+private:
+    PresetFile &current();
+    void load();
+    QString keepDamagedCopy(bool *copied) const;
+
+    QString name;
+    std::unique_ptr<PresetFile> file;
+    bool writable = false;
+    bool writeFailureShown = false;
+    bool editing = false;
+    QString warning;
+};

@@ -1,0 +1,416 @@
+// The session file over real files: one keeper that reads it once per change
+// of its bytes and writes it whole; a damaged session keeps what it can; a
+// session that cannot be copied aside, or read at all, stays as it is; a
+// private copy that cannot be made is no damage; the language stays the
+// user's.
+
+#include "tests/tst_mainwindow_fixture.h"
+#include "ui_mainwindow.h"
+
+#include "app/messages.h"
+#include "mainwindow/applicationloop.h"
+#include "presets/sessionfile.h"
+#include "tests/support/fakemidiplatform.h"
+#include "tests/support/filechecks.h"
+#include "tests/support/modalwatcher.h"
+#include "update/websettings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+const QString keptName = QStringLiteral(".ztsession.unreadable");
+const QString globalGroup = QStringLiteral("Global Settings");
+
+// A returning user's session: the language, ports, web addresses and a
+// learned mapping row.
+const QByteArray goodSession("[General]\nlang=fr\n\n"
+                             "[Last_Version]\nVersion=354\n\n"
+                             "[Global%20Settings]\nHeight=560\nWidth=700\n"
+                             "Ext%20MIDI%20In=Keys In\n"
+                             "WebBaseAddress=http://127.0.0.1:9\n"
+                             "FirmwarePageAddress=http://127.0.0.1:9/firmware\n"
+                             "ContactAddress=help@zt4q.test\n\n"
+                             "[Start%20ZT4Q]\nChannel=144\nData1=60\nData2=0\n");
+
+void writeBytes(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray utf16Of(const QByteArray &text)
+{
+    QByteArray utf16("\xff\xfe", 2);
+    for (char ch : text)
+        utf16.append(ch).append('\0');
+    return utf16;
+}
+
+// `text` with `line` inserted before its line `before` (from 1).
+QByteArray withLine(const QByteArray &text, const QByteArray &line, int before)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.insert(before - 1, line);
+    return lines.join('\n');
+}
+
+QList<ModalWatcher::Seen> sessionMessages(const ModalWatcher &watcher)
+{
+    QList<ModalWatcher::Seen> found;
+    for (const ModalWatcher::Seen &s : watcher.seen()) {
+        if (s.text.endsWith(QLatin1String("\n\nWarning code: 603")))
+            found << s;
+    }
+    return found;
+}
+
+QString shown(const QString &name)
+{
+    return QDir::toNativeSeparators(QDir::current().absoluteFilePath(name));
+}
+
+const QString nothingSaved = QStringLiteral(
+    "No copy of the session file could be made: the file is left as it is, and nothing of "
+    "this session will be saved.");
+} // namespace
+
+class TestSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readAgainOnlyWhenChanged();
+    void refusedWriteLeavesNoTrace();
+    void damagedSessionKeepsWhatItCan_data();
+    void damagedSessionKeepsWhatItCan();
+    void noCopyLeavesFileUnchanged_data();
+    void noCopyLeavesFileUnchanged();
+    void unreadableSessionIsLeftAlone();
+    void laterCopiesKeepEarlierOnes();
+    void noPrivateCopyIsNoDamage();
+    void tempFolderIsNotUsed();
+
+private:
+    std::unique_ptr<MainWindow> start();
+    void closeWindow(std::unique_ptr<MainWindow> &window);
+
+    FakeMidiPlatform platform;
+    std::unique_ptr<ModalWatcher> watcher;
+    QString programFolder;
+};
+
+void TestSession::initTestCase()
+{
+    MidiPlatform::install(&platform);
+    programFolder = QDir::currentPath();
+}
+
+void TestSession::init()
+{
+    QDir::setCurrent(programFolder);
+    resetDeviceState();
+    platform.clearPorts();
+    watcher = std::make_unique<ModalWatcher>();
+    for (const QString &name : QDir().entryList({QStringLiteral(".ztsession*")},
+                                                QDir::Files | QDir::Dirs | QDir::Hidden)) {
+        QFile::remove(name);
+        QDir(name).removeRecursively();
+    }
+}
+
+void TestSession::cleanup()
+{
+    watcher.reset();
+    QDir::setCurrent(programFolder);
+}
+
+std::unique_ptr<MainWindow> TestSession::start()
+{
+    auto window = std::make_unique<MainWindow>();
+    // The session warning and the look for the unit run once the window is up.
+    QTest::qWait(50);
+    return window;
+}
+
+void TestSession::closeWindow(std::unique_ptr<MainWindow> &window)
+{
+    QVERIFY(window->close());
+    window.reset();
+}
+
+// Another program's change is seen at the next use, of the same size too;
+// unchanged bytes are not parsed again.
+void TestSession::readAgainOnlyWhenChanged()
+{
+    SessionFile &session = SessionFile::instance();
+    writeBytes(sessionFile, "[Global%20Settings]\nZT%20In=AAA\n");
+    QCOMPARE(session.value(globalGroup, "ZT In").toString(), QStringLiteral("AAA"));
+    writeBytes(sessionFile, "[global%20settings]\nZT%20In=BBB\n");
+    QCOMPARE(session.value(globalGroup, "ZT In").toString(), QStringLiteral("BBB"));
+    QCOMPARE(session.spelling(globalGroup), QStringLiteral("global settings"));
+    session.setValue(globalGroup, "ZT Out", "CCC");
+    QCOMPARE(sessionValue("global settings/ZT Out").toString(), QStringLiteral("CCC"));
+    QVERIFY(!QSettings(sessionFile, QSettings::IniFormat).childGroups().contains(globalGroup));
+    QVERIFY(session.takeWarning().isEmpty());
+}
+
+// A refused write leaves the file as it was, is told once, and leaves
+// nothing that the next write would take along.
+void TestSession::refusedWriteLeavesNoTrace()
+{
+    SessionFile &session = SessionFile::instance();
+    writeBytes(sessionFile, "[Global%20Settings]\nZT%20In=AAA\n");
+    const QByteArray before = sha256Of(sessionFile);
+    {
+        const UnwritableFile guard(sessionFile);
+        if (!guard.holds())
+            QSKIP("no way to make a file unwritable here");
+        session.setValue(globalGroup, "Refused", "1");
+        session.setValue(QString(), "lang", "fr");
+        QCOMPARE(sha256Of(sessionFile), before);
+        const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text,
+                 QStringLiteral("Cannot write ") + shown(sessionFile)
+                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QVERIFY(!session.value(globalGroup, "Refused").isValid());
+    }
+    session.setValue(globalGroup, "ZT Out", "BBB");
+    const QSettings file(sessionFile, QSettings::IniFormat);
+    QCOMPARE(file.value("Global Settings/ZT Out").toString(), QStringLiteral("BBB"));
+    QVERIFY(!file.contains("Global Settings/Refused"));
+    QVERIFY(!file.contains("lang"));
+}
+
+void TestSession::damagedSessionKeepsWhatItCan_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("kept");   // what the damage spared is read
+    const QString recoded = QStringLiteral(
+        "The session file is not plain text (a byte-order mark or UTF-16): it is read whole "
+        "and will be written afresh.");
+    const QString lost = QStringLiteral("Lines of the session file that could not be read: %1 "
+                                        "(the first: line %2). What they held is lost; the "
+                                        "rest of the session is used.");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf") + goodSession << recoded << true;
+    QTest::newRow("UTF-16") << utf16Of(goodSession) << recoded << true;
+    QTest::newRow("line without =")
+        << withLine(goodSession, "stray words", 7) << lost.arg(1).arg(7) << true;
+    QTest::newRow("NUL byte") << withLine(goodSession, QByteArray("Note9=1\0", 8), 10)
+                              << lost.arg(1).arg(10) << true;
+    QTest::newRow("two lines")
+        << withLine(withLine(goodSession, "[Broken", 3), "junk", 20) << lost.arg(2).arg(3) << true;
+    QTest::newRow("beyond the size bound")
+        << goodSession + "[Filler]\nv=" + QByteArray(PresetFile::sizeBound, 'x') + '\n'
+        << QStringLiteral("The session file is larger than 1024 KB and is not read: the "
+                          "defaults are used.")
+        << false;
+}
+
+void TestSession::damagedSessionKeepsWhatItCan()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, damage);
+    QFETCH(bool, kept);
+    // The build's addresses, as without a session.
+    const QStringList builtIn = {webBaseAddress(), firmwarePageAddress(), contactAddress()};
+    writeBytes(sessionFile, content);
+    const QString systemLanguage = QLocale::system().name().section('_', 0, 0);
+
+    QCOMPARE(sessionLanguage(), kept ? QStringLiteral("fr") : systemLanguage);
+    auto w = start();
+    QCOMPARE(sha256Of(keptName), digest(content));
+    const QList<ModalWatcher::Seen> warnings = sessionMessages(*watcher);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].text, damage + QStringLiteral("\nThe session file as it was is kept as:\n")
+                                   + shown(keptName) + QStringLiteral("\n\nWarning code: 603"));
+
+    QCOMPARE(w->mappingValues[0][0], kept ? 144 : 0);
+    // The menu marks the language the window is built in.
+    const QString language = kept ? QStringLiteral("fr") : systemLanguage;
+    QCOMPARE(w->ui->actionFrench->isChecked(), language == "fr");
+    const QStringList stored = {"http://127.0.0.1:9", "http://127.0.0.1:9/firmware",
+                                "help@zt4q.test"};
+    QCOMPARE(QStringList({webBaseAddress(), firmwarePageAddress(), contactAddress()}),
+             kept ? stored : builtIn);
+    closeWindow(w);
+
+    // Written afresh from what was read: clean, and the next start reads it.
+    QCOMPARE(PresetFile(sessionFile).status(), QSettings::NoError);
+    QCOMPARE(sha256Of(keptName), digest(content));
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), kept ? 144 : 0);
+    QCOMPARE(sessionValue("lang").toString(), kept ? QStringLiteral("fr") : QString());
+    QCOMPARE(sessionValue("Global Settings/ContactAddress").toString(),
+             kept ? QStringLiteral("help@zt4q.test") : QString());
+    QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
+    watcher->clear();
+    w = start();
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(sessionLanguage(), kept ? QStringLiteral("fr") : systemLanguage);
+    closeWindow(w);
+}
+
+void TestSession::noCopyLeavesFileUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("rowKept");
+    // The first start after an upgrade writes the version at once.
+    QByteArray older = withLine(goodSession, "stray words", 7);
+    older.replace("Version=354", "Version=353");
+    QTest::newRow("UTF-16") << utf16Of(goodSession) << 144;
+    QTest::newRow("line without =, older version") << older << 144;
+}
+
+// Without a copy aside the damaged file is never written in the run, by any
+// path; the run uses what it could read.
+void TestSession::noCopyLeavesFileUnchanged()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, rowKept);
+    const QString folder = programFolder + QStringLiteral("/nocopy");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/logs")));
+    QVERIFY(QDir::setCurrent(folder));
+    writeBytes(sessionFile, content);
+    const QByteArray before = digest(content);
+    const UnwritableFile guard(folder);
+    if (!guard.holds())
+        QSKIP("no way to make a folder unwritable here");
+    platform.addInput(QStringLiteral("Keys In"));
+    platform.addOutput(QStringLiteral("Keys Out"));
+
+    auto w = start();
+    const QList<ModalWatcher::Seen> warnings = sessionMessages(*watcher);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].text.endsWith(nothingSaved + QStringLiteral("\n\nWarning code: 603")),
+             qPrintable(warnings[0].text));
+    QCOMPARE(w->mappingValues[0][0], rowKept);
+    QCOMPARE(w->ui->extMidiInComboBox->currentText(), QStringLiteral("Keys In"));
+    QCOMPARE(sha256Of(sessionFile), before);
+
+    // A connection, a port choice, the firmware folder, the language.
+    w->refreshMidiPorts(false, QString(), QString(), "Keys In", "Keys Out", "Keys In", "Keys Out");
+    QCOMPARE(w->ui->extMidiOutComboBox->currentText(), QStringLiteral("Keys Out"));
+    w->ui->extMidiInComboBox->setCurrentIndex(0);
+    w->ui->extMidiInComboBox->setCurrentIndex(1);
+    SessionFile::instance().setValue("DFU_Settings", "LastPath", folder);
+    watcher->answer(QMessageBox::No);
+    w->ui->actionEnglish->trigger();
+    QCOMPARE(sha256Of(sessionFile), before);
+    closeWindow(w);
+    QCOMPARE(sha256Of(sessionFile), before);
+    QVERIFY(!QFileInfo::exists(keptName));
+    // Nothing more than the one warning.
+    QCOMPARE(sessionMessages(*watcher).size(), 1);
+}
+
+// A session whose bytes cannot be read is neither copied, removed nor
+// written.
+void TestSession::unreadableSessionIsLeftAlone()
+{
+    QVERIFY(QDir().mkdir(sessionFile));
+    writeBytes(sessionFile + QStringLiteral("/inside"), "kept");
+    auto w = start();
+    const QList<ModalWatcher::Seen> warnings = sessionMessages(*watcher);
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].text,
+             QStringLiteral("The session file cannot be read: the defaults are used.\nThe file is "
+                            "left as it is, and nothing of this session will be saved.\n\n"
+                            "Warning code: 603"));
+    closeWindow(w);
+    QVERIFY(QFileInfo(sessionFile).isDir());
+    QCOMPARE(sha256Of(sessionFile + QStringLiteral("/inside")), digest("kept"));
+    QVERIFY(!QFileInfo::exists(keptName));
+}
+
+// No copy replaces another: a later one gets the date and time.
+void TestSession::laterCopiesKeepEarlierOnes()
+{
+    const QByteArray first = withLine(goodSession, "junk one", 3);
+    const QByteArray second = QByteArray("\xef\xbb\xbf") + goodSession;
+    for (const QByteArray &content : {first, second}) {
+        writeBytes(sessionFile, content);
+        auto w = start();
+        closeWindow(w);
+    }
+    QCOMPARE(sha256Of(keptName), digest(first));
+    const QStringList later = QDir().entryList({keptName + QStringLiteral(".*")},
+                                               QDir::Files | QDir::Hidden);
+    QCOMPARE(later.size(), 1);
+    QCOMPARE(sha256Of(later[0]), digest(second));
+    const QList<ModalWatcher::Seen> warnings = sessionMessages(*watcher);
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings[1].text.contains(shown(later[0])));
+}
+
+// When the tool cannot make its own copy, a good session is read as it is,
+// not taken for damaged, and the writes that cannot go through are told once.
+void TestSession::noPrivateCopyIsNoDamage()
+{
+    // This run's folder of copies: its lock holds this process's id.
+    QString ours;
+    const QDir copies(QStringLiteral(".zt4qcopies"));
+    for (const QString &run : copies.entryList({QStringLiteral("run-*")}, QDir::Dirs)) {
+        QFile lock(copies.filePath(run + QStringLiteral("/run.lock")));
+        if (lock.open(QIODevice::ReadOnly)
+            && lock.readLine().trimmed() == QByteArray::number(QCoreApplication::applicationPid()))
+            ours = copies.filePath(run);
+    }
+    QVERIFY(!ours.isEmpty());
+    const UnwritableFile guard(ours);
+    if (!guard.holds())
+        QSKIP("no way to make a folder unwritable here");
+    writeBytes(sessionFile, goodSession);
+    auto w = start();
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(w->mappingValues[0][0], 144);
+    QCOMPARE(sessionLanguage(), QStringLiteral("fr"));
+    closeWindow(w);
+    QCOMPARE(sha256Of(sessionFile), digest(goodSession));
+    QVERIFY(!QFileInfo::exists(keptName));
+    const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told[0].text.startsWith(QStringLiteral("Cannot write ")));
+}
+
+// A temporary folder that takes nothing changes nothing: the copies are
+// kept beside the program.
+void TestSession::tempFolderIsNotUsed()
+{
+    writeBytes(sessionFile, goodSession);
+    auto w = start();
+    closeWindow(w);
+    const QByteArray written = sha256Of(sessionFile);
+    const QString temp = programFolder + QStringLiteral("/fulltemp");
+    QVERIFY(QDir().mkpath(temp));
+    const UnwritableFile guard(temp);
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toLocal8Bit());
+    watcher->clear();
+    w = start();
+    closeWindow(w);
+    qputenv("TMPDIR", oldTemp);
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(sha256Of(sessionFile), written);
+    QVERIFY(QDir(temp).isEmpty());
+}
+
+QTEST_MAIN(TestSession)
+#include "tst_session.moc"
