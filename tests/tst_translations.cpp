@@ -1,0 +1,144 @@
+// The refresh of the French translations (scripts/update-translations.sh):
+// lupdate drops, with -no-obsolete, every message it no longer finds in the
+// code, so a text the tool translates but lupdate cannot see would lose its
+// French at the next refresh.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+const QString tsPath = QStringLiteral(ZT4Q_SOURCE_DIR "/resources/translations/zt4qinterface_fr.ts");
+
+// A message as the translator looks it up.
+struct Key
+{
+    QString context, source, comment;
+    bool operator<(const Key &o) const
+    {
+        return std::tie(context, source, comment) < std::tie(o.context, o.source, o.comment);
+    }
+    bool operator==(const Key &o) const
+    {
+        return std::tie(context, source, comment) == std::tie(o.context, o.source, o.comment);
+    }
+    QString text() const { return context + " / " + source + (comment.isEmpty() ? "" : " / " + comment); }
+};
+
+// Every message of a .ts, each copy of it, with its translation (the numerus
+// forms run together).
+struct TsFile
+{
+    QMultiMap<Key, QString> translations;
+    QMap<Key, QString> finished; // translated, neither unfinished, obsolete nor vanished
+};
+
+TsFile readTs(const QByteArray &xml)
+{
+    TsFile ts;
+    QXmlStreamReader r(xml);
+    QString context;
+    Key key;
+    QString translation, type;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isEndElement() && r.name() == u"message") {
+            ts.translations.insert(key, translation);
+            if (type.isEmpty() && !translation.isEmpty())
+                ts.finished.insert(key, translation);
+        }
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"context") {
+            context.clear();
+        } else if (r.name() == u"name") {
+            context = r.readElementText();
+        } else if (r.name() == u"message") {
+            key = {context, {}, {}};
+            translation.clear();
+            type.clear();
+        } else if (r.name() == u"source") {
+            key.source = r.readElementText();
+        } else if (r.name() == u"comment") {
+            key.comment = r.readElementText();
+        } else if (r.name() == u"translation") {
+            type = r.attributes().value(QLatin1String("type")).toString();
+            translation = r.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+    }
+    if (r.hasError())
+        qWarning() << "unreadable .ts:" << r.errorString();
+    return ts;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+private slots:
+    // A merge that doubles a block leaves two copies of a message; lrelease
+    // keeps one and the next refresh removes the other, which then looks like
+    // lost French.
+    void eachMessageOnce()
+    {
+        const TsFile ts = readTs(readFile(tsPath));
+        QVERIFY(!ts.finished.isEmpty());
+        QStringList doubled;
+        for (const Key &k : ts.translations.uniqueKeys())
+            if (ts.translations.count(k) > 1)
+                doubled << k.text();
+        QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join('\n')));
+    }
+
+    // The script refreshes a copy that also holds a translated message no code
+    // uses: that one must go, every other finished translation must stay.
+    void refreshKeepsUsedTranslations()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray xml = readFile(tsPath);
+        const Key planted{"MainWindow", "A text that no code translates", {}};
+        const int end = xml.lastIndexOf("</TS>");
+        QVERIFY(end > 0);
+        xml.insert(end, "<context>\n    <name>" + planted.context.toUtf8() + "</name>\n    <message>\n"
+                            "        <source>" + planted.source.toUtf8() + "</source>\n"
+                            "        <translation>Un texte sans code</translation>\n"
+                            "    </message>\n</context>\n");
+        const QString copy = dir.filePath("copy_fr.ts");
+        {
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(xml);
+        }
+        const TsFile before = readTs(xml);
+        QVERIFY(before.finished.contains(planted));
+
+        QProcess script;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LUPDATE", ZT4Q_LUPDATE);
+        script.setProcessEnvironment(env);
+        script.start("bash", {ZT4Q_SOURCE_DIR "/scripts/update-translations.sh", copy});
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY2(script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0,
+                 script.readAllStandardError().constData());
+
+        const TsFile after = readTs(readFile(copy));
+        QStringList lost;
+        for (auto it = before.finished.cbegin(); it != before.finished.cend(); ++it)
+            if (!(it.key() == planted) && after.finished.value(it.key()) != it.value())
+                lost << it.key().text();
+        QVERIFY2(lost.isEmpty(), qPrintable("translations the refresh drops or changes:\n" + lost.join('\n')));
+        QVERIFY2(!after.translations.contains(planted), "lupdate kept a message that no code uses");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"
