@@ -8,7 +8,7 @@ packages=(
     libgl-dev librtmidi-dev libsodium-dev
     qt6-translations-l10n fonts-dejavu-core
     jackd2 xvfb xauth xfonts-base
-    x11-apps netpbm
+    x11-apps x11-utils netpbm
 )
 missing=()
 for p in "${packages[@]}"; do

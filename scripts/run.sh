@@ -3,7 +3,8 @@
 # starts a JACK server with the dummy driver unless one is running, starts
 # zt4q-sim in its normal mode and then the tool, both on JACK MIDI.
 # Without a display the tool runs on a virtual X server (Xvfb); once it has
-# connected to the unit, a screenshot is saved and everything is stopped.
+# connected to the unit, a picture of its window, with the box it shows painted
+# over it, is saved and everything is stopped.
 # Ctrl+C, or closing the tool's window, stops everything the script started.
 #
 # Files: build/zt4q-sim-trace.txt (every message the unit received and sent),
@@ -39,6 +40,54 @@ wait_for_line() {
     return 1
 }
 
+# The tool's windows that show, top first, one "id x y title" a line.
+tool_windows() {
+    local id info
+    for id in $(xwininfo -root -children | awk '/\("zt4qinterface" "zt4qinterface"\)/ {print $1}'); do
+        info=$(xwininfo -id "$id")
+        grep -q 'Map State: IsViewable' <<<"$info" || continue
+        printf '%s %s %s %s\n' "$id" \
+            "$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")" \
+            "$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")" \
+            "$(sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p' <<<"$info")"
+    done
+}
+
+grab_window() {
+    xwd -id "$1" -silent | xwdtopnm 2>/dev/null
+}
+
+# Saves the tool's main window in $1 as a user sees it, and says what it shows.
+# With no window manager, a grab of the virtual screen is black wherever a box
+# stands over the window: each window is grabbed on its own and every box is
+# painted over the main window where it stands.
+save_screenshot() {
+    local shot=$1 dir windows=() main mainx mainy id x y title boxes=() i
+    mapfile -t windows < <(tool_windows)
+    if [ ${#windows[@]} -eq 0 ]; then
+        echo "No window of the tool to save" >&2
+        return 1
+    fi
+    dir="$(mktemp -d)"
+    read -r main mainx mainy _ <<<"${windows[-1]}"
+    grab_window "$main" >"$dir/shot.pnm"
+    for ((i = ${#windows[@]} - 2; i >= 0; i--)); do
+        read -r id x y title <<<"${windows[i]}"
+        grab_window "$id" >"$dir/box.pnm"
+        pamcomp -xoff=$((x - mainx)) -yoff=$((y - mainy)) "$dir/box.pnm" "$dir/shot.pnm" \
+            >"$dir/next.pnm"
+        mv "$dir/next.pnm" "$dir/shot.pnm"
+        boxes+=("\"$title\"")
+    done
+    pnmtopng <"$dir/shot.pnm" >"$shot"
+    rm -rf "$dir"
+    if [ ${#boxes[@]} -gt 0 ]; then
+        echo "Screenshot: $shot (the window, with the box ${boxes[*]} painted over it)"
+    else
+        echo "Screenshot: $shot (the window; no box open)"
+    fi
+}
+
 # The demo's own JACK server, so that it meets no other JACK user.
 export JACK_DEFAULT_SERVER="${JACK_DEFAULT_SERVER:-zt4qdemo}"
 export JACK_NO_AUDIO_RESERVATION=1
@@ -48,13 +97,13 @@ export ZT4Q_MIDI_API=jack
 if [ "$(jack_wait -s "$JACK_DEFAULT_SERVER" -c 2>/dev/null)" != running ]; then
     jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$build/jackd.log" 2>&1 &
     pids+=($!)
-    jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null
+    jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 30 >/dev/null
 fi
 
 trace="$build/zt4q-sim-trace.txt"
 "$build/bin/zt4q-sim" --api jack --trace "$trace" </dev/null >"$build/zt4q-sim.log" 2>&1 &
 pids+=($!)
-wait_for_line "$build/zt4q-sim.log" 10 '^ports open:' || {
+wait_for_line "$build/zt4q-sim.log" 30 '^ports open:' || {
     echo "zt4q-sim did not open its ports:" >&2
     cat "$build/zt4q-sim.log" >&2
     exit 1
@@ -71,7 +120,7 @@ fi
 displayfile="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$build/xvfb.log" &
 pids+=($!)
-wait_for_line "$displayfile" 10 '[0-9]' || { echo "Xvfb did not start" >&2; exit 1; }
+wait_for_line "$displayfile" 30 '[0-9]' || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$displayfile")"
 rm -f "$displayfile"
 
@@ -97,14 +146,18 @@ for ((t = 0; t < 600; t++)); do
     fi
     sleep 0.1
 done
-sleep 2   # let the window and the information box paint
 shot="$build/zt4q-screenshot.png"
-xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$shot"
 if [ "$connected" = 1 ]; then
     echo "Connected: $(grep 'ZT4Q Connected - SN:' "$log" | tail -n1)"
+    # The information box follows the connection.
+    for ((t = 0; t < 300; t++)); do
+        [ "$(tool_windows | wc -l)" -ge 2 ] && break
+        sleep 0.1
+    done
 else
     echo "The tool did not connect within 60 s" >&2
 fi
-echo "Screenshot: $shot"
+sleep 2   # let the window and its box paint
+save_screenshot "$shot" || true
 echo "Requests the unit received: $(grep -c ' recv ' "$trace" || true) (trace: $trace)"
 [ "$connected" = 1 ]

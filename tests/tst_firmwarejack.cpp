@@ -13,6 +13,9 @@ class TestFirmwareJack : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { JackRetry::caseStarts(); }
+    void cleanup() { JackRetry::caseEnds(); }
+
     void flashOverJack()
     {
         if (!JackServer::available())
@@ -34,7 +37,7 @@ private slots:
         ModalWatcher watcher;
         {
             MainWindow w;
-            QTRY_VERIFY_WITH_TIMEOUT(comDfu.isConnected() && watcher.count() == 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(comDfu.isConnected() && watcher.count() == 1, startTimeoutMs);
             QTRY_VERIFY(!QApplication::activeModalWidget());
             QCOMPARE(watcher.last().title, QStringLiteral("Device connected"));
             QCOMPARE(w.ui->firmwareVersionValue->text(), QStringLiteral("2.3"));
@@ -48,7 +51,7 @@ private slots:
             QCOMPARE(watcher.last().title, QStringLiteral("SUCCESS"));
             // Confirmed at the first attempt: no page was sent again.
             QCOMPARE(logLines(QStringLiteral("failLoadPage=")), QStringList());
-            QTRY_VERIFY(QFileInfo(imagePath).size() == 2 * 2048);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(imagePath).size() == 2 * 2048, startTimeoutMs);
             QFile image(imagePath);
             QVERIFY(image.open(QIODevice::ReadOnly));
             QCOMPARE(image.readAll(), pagesOf(file));
@@ -63,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFirmwareJack)
+ZT4Q_JACK_TEST_MAIN(QApplication, TestFirmwareJack)
 #include "tst_firmwarejack.moc"

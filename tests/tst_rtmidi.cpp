@@ -40,6 +40,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return list;
     }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        list.clear();
+    }
     // The events up to the marker; false when it did not come.
     bool takeUpToMarker(QList<QByteArray> *taken)
     {
@@ -310,6 +315,9 @@ private slots:
             QSKIP("jackd is not installed (scripts/test.sh installs jackd2)");
         Wire *w = wireUp();
         QVERIFY2(w, qPrintable(jack->errorText()));
+        // What a case that lost its marker left behind is not this case's.
+        for (Catcher *c : {&w->unit, &w->ext, &w->thruSink})
+            c->clear();
 
         Catcher *catcher = &w->thruSink;
         if (role == QLatin1String("through")) {
@@ -371,7 +379,12 @@ private slots:
         QCOMPARE(got, passed.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{passed});
     }
 
-    void cleanup() { mappingLearnRow = -1; }
+    void init() { JackRetry::caseStarts(); }
+    void cleanup()
+    {
+        mappingLearnRow = -1;
+        JackRetry::caseEnds();
+    }
 
     void cleanupTestCase()
     {
@@ -380,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRtMidi)
+ZT4Q_JACK_TEST_MAIN(QCoreApplication, TestRtMidi)
 #include "tst_rtmidi.moc"

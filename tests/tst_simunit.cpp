@@ -99,6 +99,8 @@ class TestSimUnit : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { JackRetry::caseStarts(); }
+    void cleanup() { JackRetry::caseEnds(); }
     void readsEveryIndexInItsForm();
     void answerDelay_data();
     void answerDelay();
@@ -874,7 +876,7 @@ void TestSimUnit::overJack()
     unit.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     unit.process.start(sim, {QStringLiteral("--trace"), tracePath, QStringLiteral("--ports-back"),
                              QStringLiteral("200")});
-    QVERIFY(waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\""), 5000));
+    QVERIFY(waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\"")));
 
     const auto open = [](RtMidiIn &in, RtMidiOut &out) {
         const int inIndex = findPort(in, QStringLiteral("MIDIIN2 (ZT4Q Interactive)"));
@@ -900,12 +902,12 @@ void TestSimUnit::overJack()
     QCOMPARE(collect(*in, 3, 2000), Messages({msg(0xB7, 4, 10), msg(0xB7, 4, 20), msg(0xB7, 2, 50)}));
 
     unit.process.write("debug 300\npause\n");
-    QVERIFY(unit.process.waitForBytesWritten(1000));
+    QVERIFY(unit.process.waitForBytesWritten(startTimeoutMs));
     QCOMPARE(collect(*in, 2, 2000), Messages({msg(0xB5, 2, 44), msg(0xB7, 124, 1)}));
 
     // A restart: the ports vanish and come back; the unsaved write is gone.
     send(0xC0, 34, 0);
-    QVERIFY(waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\""), 3000));
+    QVERIFY(waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\"")));
     in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "zt4q sim test");
     out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "zt4q sim test");
     QVERIFY(open(*in, *out));
@@ -914,7 +916,7 @@ void TestSimUnit::overJack()
 
     // A hand on cue: a learning cycle requested in the pause answers at the start.
     unit.process.write("hand cue 3000\n");
-    QVERIFY(unit.process.waitForBytesWritten(1000));
+    QVERIFY(unit.process.waitForBytesWritten(startTimeoutMs));
     QTest::qWait(100);
     send(0xC0, 17, 0);
     send(0xB0, 48, 2);
@@ -922,7 +924,7 @@ void TestSimUnit::overJack()
     QCOMPARE(collect(*in, 2, 2000), Messages({msg(0x80, 0, 0), msg(0x90, 0, 0)}));
 
     unit.process.terminate();
-    QVERIFY(unit.process.waitForFinished(3000));
+    QVERIFY(unit.process.waitForFinished(startTimeoutMs));
     QCOMPARE(unit.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(unit.process.exitCode(), 0);
 
@@ -963,5 +965,5 @@ void TestSimUnit::overJack()
     QCOMPARE(only(messages, QStringLiteral("sent")), only(expected, QStringLiteral("sent")));
 }
 
-QTEST_GUILESS_MAIN(TestSimUnit)
+ZT4Q_JACK_TEST_MAIN(QCoreApplication, TestSimUnit)
 #include "tst_simunit.moc"

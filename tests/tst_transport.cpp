@@ -52,12 +52,16 @@ private slots:
 
     void cleanupTestCase()
     {
+        QObject::disconnect(&ztInPort, nullptr, &receiver, nullptr);
         ztInPort.stop();
         ztInPort.close();
         ztOutPort.close();
         if (sim.state() != QProcess::NotRunning)
             stopProcess(sim);
     }
+
+    void init() { JackRetry::caseStarts(); }
+    void cleanup() { JackRetry::caseEnds(); }
 
     void readThroughRtMidi()
     {
@@ -74,7 +78,7 @@ private slots:
     void lostAnswerCostsOneTry()
     {
         sim.write("drop 1\nget 4\n");
-        QVERIFY(waitForLine(sim, QStringLiteral("10"), 3000));
+        QVERIFY(waitForLine(sim, QStringLiteral("10")));
         const int requestsBefore = trace().count(QStringLiteral("recv B7 7F 04"));
         const int answersBefore = trace().count(QStringLiteral("sent B7 04 0A"));
         QFile::remove(logFileName());
@@ -94,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTransport)
+ZT4Q_JACK_TEST_MAIN(QApplication, TestTransport)
 #include "tst_transport.moc"

@@ -1,19 +1,45 @@
 #include "tests/support/jackserver.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
+#include <utility>
 
+namespace {
+// The xruns of the servers that have stopped, and the one that runs.
+int xrunsOfStoppedServers = 0;
+const JackServer *runningServer = nullptr;
+// Names a test takes turns over when one is in use.
+constexpr int namesPerTest = 4;
+} // namespace
+
+// JACK keeps a slot of its registry per server name until a server of that
+// name starts again, so the name is the test's and its build's, never the
+// process's: a run after a crash takes back the slot that the crash left.
 JackServer::JackServer()
-    : serverName(QStringLiteral("zt4qtest%1").arg(QCoreApplication::applicationPid()))
+    : testName(QStringLiteral("zt4q-%1-%2")
+                   .arg(QCoreApplication::applicationName(),
+                        QString::fromLatin1(QCryptographicHash::hash(
+                                                QCoreApplication::applicationFilePath().toUtf8(),
+                                                QCryptographicHash::Md5)
+                                                .toHex()
+                                                .left(8))))
 {
 }
 
 JackServer::~JackServer()
 {
-    stopProcess(process);
+    stop();
 }
 
 bool JackServer::available()
@@ -24,14 +50,24 @@ bool JackServer::available()
 
 bool JackServer::start(int timeoutMs)
 {
-    // Servers of tests running in parallel share JACK's registry; a start that
-    // loses a race there is retried under a fresh name.
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (attempt > 1)
-            serverName += QStringLiteral("r%1").arg(attempt);
-        if (tryStart(timeoutMs))
+    // Servers of tests running beside each other share JACK's registry: a name
+    // in use, or a start that loses a race there, moves on to the next name.
+    const QDeadlineTimer deadline(timeoutMs);
+    for (int attempt = 0; !deadline.hasExpired(); ++attempt) {
+        const int index = attempt % namesPerTest;
+        serverName = index == 0 ? testName : QStringLiteral("%1-%2").arg(testName).arg(index + 1);
+        QProcess probe;
+        probe.start(QStringLiteral("jack_wait"), {QStringLiteral("-s"), serverName,
+                                                  QStringLiteral("-c")});
+        probe.waitForFinished(int(deadline.remainingTime()));
+        if (probe.readAll().trimmed() == "running") {
+            error = QStringLiteral("a server named %1 runs already").arg(serverName);
+        } else if (tryStart(int(deadline.remainingTime()))) {
+            runningServer = this;
             return true;
+        }
         stopProcess(process);
+        QThread::msleep(200);
     }
     return false;
 }
@@ -40,35 +76,121 @@ bool JackServer::tryStart(int timeoutMs)
 {
     qputenv("JACK_DEFAULT_SERVER", serverName.toLocal8Bit());
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    // The server's output goes to a file, where it reports each xrun.
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logDir.filePath(QStringLiteral("jackd.log")));
     // A test that crashes takes its server with it.
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    QElapsedTimer clock;
+    clock.start();
     process.start(QStringLiteral("jackd"),
                   {QStringLiteral("-n"), serverName, QStringLiteral("-d"), QStringLiteral("dummy"),
                    QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
                    QStringLiteral("1024")});
-    if (!process.waitForStarted(3000)) {
+    if (!process.waitForStarted(timeoutMs)) {
         error = QStringLiteral("jackd did not start");
         return false;
     }
-    const int seconds = qMax(1, timeoutMs / 1000);
+    const int seconds = qMax(1, int(timeoutMs - clock.elapsed()) / 1000);
     if (QProcess::execute(QStringLiteral("jack_wait"),
                           {QStringLiteral("-s"), serverName, QStringLiteral("-w"),
                            QStringLiteral("-t"), QString::number(seconds)})
             != 0
         || process.state() != QProcess::Running) {
-        error = QStringLiteral("jackd not ready: ") + QString::fromLocal8Bit(process.readAll());
+        QFile log(logDir.filePath(QStringLiteral("jackd.log")));
+        log.open(QIODevice::ReadOnly);
+        error = QStringLiteral("jackd %1 not ready: %2")
+                    .arg(serverName, QString::fromLocal8Bit(log.readAll()));
         return false;
     }
     return true;
 }
+
+void JackServer::stop()
+{
+    stopProcess(process);
+    if (runningServer == this) {
+        xrunsOfStoppedServers += xruns();
+        runningServer = nullptr;
+    }
+}
+
+// jackd reports each xrun on a line of its own: a client that did not finish
+// its cycle, or a cycle of the driver that came late.
+int JackServer::xruns() const
+{
+    QFile log(logDir.filePath(QStringLiteral("jackd.log")));
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    int count = 0;
+    while (!log.atEnd())
+        count += log.readLine().contains("XRun") ? 1 : 0;
+    return count;
+}
+
+int JackServer::xrunsSoFar()
+{
+    return xrunsOfStoppedServers + (runningServer ? runningServer->xruns() : 0);
+}
+
+namespace JackRetry {
+namespace {
+constexpr int attempts = 3;
+
+struct Failure {
+    QString function;
+    QString tag;
+    int xruns;
+};
+int xrunsAtStart = 0;
+QList<Failure> failures;
+} // namespace
+
+void caseStarts()
+{
+    xrunsAtStart = JackServer::xrunsSoFar();
+}
+
+void caseEnds()
+{
+    if (!QTest::currentTestFailed())
+        return;
+    failures.append({QString::fromLatin1(QTest::currentTestFunction()),
+                     QString::fromUtf8(QTest::currentDataTag()),
+                     JackServer::xrunsSoFar() - xrunsAtStart});
+}
+
+int exec(QObject *test, int argc, char **argv)
+{
+    int status = QTest::qExec(test, argc, argv);
+    for (int attempt = 2; status != 0 && attempt <= attempts; ++attempt) {
+        const QList<Failure> failed = std::exchange(failures, {});
+        // Something failed outside the cases, or a case failed on its own.
+        if (status != failed.size()
+            || std::any_of(failed.begin(), failed.end(), [](const Failure &f) { return f.xruns == 0; }))
+            return status;
+        QStringList arguments{QString::fromLocal8Bit(argv[0])};
+        for (const Failure &f : failed) {
+            std::printf("%s::%s(%s) failed while the JACK server reported %d xrun(s): running it "
+                        "again (attempt %d of %d)\n",
+                        test->metaObject()->className(), qPrintable(f.function), qPrintable(f.tag),
+                        f.xruns, attempt, attempts);
+            // The command line names a case as function:data tag.
+            arguments << (f.tag.isEmpty() ? f.function : f.function + QLatin1Char(':') + f.tag);
+        }
+        std::fflush(stdout);
+        status = QTest::qExec(test, arguments);
+    }
+    return status;
+}
+} // namespace JackRetry
 
 void stopProcess(QProcess &process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
     process.terminate();
-    if (!process.waitForFinished(3000))
+    if (!process.waitForFinished(startTimeoutMs))
         process.kill();
     process.waitForFinished(1000);
 }

@@ -1,8 +1,16 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QList>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+
+class QObject;
+
+// The bound of every wait for a process to start, a server to come up or
+// ports to appear: long enough for a busy machine, never neared by a healthy
+// run. The tool's own time limits are not waits of this kind.
+constexpr int startTimeoutMs = 30000;
 
 // A private JACK server with the dummy driver for tests over a real MIDI
 // transport. Sets JACK_DEFAULT_SERVER in this process, so every JACK client
@@ -15,21 +23,52 @@ public:
 
     static bool available();   // jackd and jack_wait are installed
     // Starts the server and waits until clients can connect; false on failure.
-    bool start(int timeoutMs = 10000);
-    QString name() const { return serverName; }
+    bool start(int timeoutMs = startTimeoutMs);
+    void stop();
     QString errorText() const { return error; }
+
+    // The xruns that the servers of this process have reported so far.
+    static int xrunsSoFar();
 
 private:
     bool tryStart(int timeoutMs);
+    int xruns() const;
 
+    QString testName;     // the server's name without the suffix of its attempt
     QString serverName;
     QString error;
+    QTemporaryDir logDir;
     QProcess process;
 };
+
+// Runs a test object whose cases exchange events over JACK. The dummy driver
+// drops the events of a client that misses a cycle (an xrun), which a busy
+// machine makes common, and such a loss looks like the tool's own fault. So a
+// case that failed while a server reported an xrun is run again, three times
+// in all, and says so with the xrun count; a case that fails without an xrun,
+// or three times, fails. The test object calls caseStarts() from its init()
+// and caseEnds() from its cleanup().
+namespace JackRetry {
+void caseStarts();
+void caseEnds();
+int exec(QObject *test, int argc, char **argv);
+} // namespace JackRetry
+
+// QTEST_MAIN for tests over JACK, with the rule above.
+#define ZT4Q_JACK_TEST_MAIN(Application, TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        Application app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject test; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return JackRetry::exec(&test, argc, argv); \
+    }
 
 // Terminates a child process of the test, killing it when it does not end.
 void stopProcess(QProcess &process);
 // Reads the process's output until a line starts with prefix; false on time-out.
-bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs);
+bool waitForLine(QProcess &process, const QString &prefix, int timeoutMs = startTimeoutMs);
 // Starts zt4q-sim from the test's program folder and waits until its ports are open.
-bool startSimulatedUnit(QProcess &process, const QStringList &arguments, int timeoutMs = 5000);
+bool startSimulatedUnit(QProcess &process, const QStringList &arguments,
+                        int timeoutMs = startTimeoutMs);
