@@ -307,6 +307,8 @@ private slots:
         QVERIFY(readsAtClose > 0);
         QVERIFY(!u.w->isVisible());
         QCOMPARE(readIndices(u.unit->requests()).size(), readsAtClose);
+        // The closing window is not told that the updater is connected.
+        QVERIFY(u.w->ui->statusLabel->text() != QStringLiteral("DFU connected"));
         QCOMPARE(u.watcher->count(), restart ? 1 : 0);
         if (restart)
             QCOMPARE(u.watcher->last().title, QStringLiteral("Restart to apply changes"));
