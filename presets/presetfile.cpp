@@ -36,7 +36,9 @@ struct RunFolder {
 
 void removeFoldersOfEndedRuns(const QString &base)
 {
-    const QStringList runs = QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    // A link named like a run folder is not one: its target is not ours to remove.
+    const QStringList runs =
+        QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoSymLinks);
     for (const QString &run : runs) {
         const QString path = base + QLatin1Char('/') + run;
         QLockFile lock(path + QLatin1Char('/') + runLockName);

@@ -46,10 +46,11 @@ bool write(const QString &key, const QVariant &value)
 }
 
 const QString copiesFolder = QStringLiteral(".zt4qcopies");
+const QString outsideFolder = QStringLiteral("outside");
 
 QStringList runFolders()
 {
-    return QDir(copiesFolder).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    return QDir(copiesFolder).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoSymLinks);
 }
 } // namespace
 
@@ -101,6 +102,16 @@ void TestPresetFile::initTestCase()
     }
     ended.kill();
     QVERIFY(ended.waitForFinished());
+    // A link named like a run's folder, to a folder outside with a stale lock.
+    QDir(outsideFolder).removeRecursively();
+    QFile::remove(copiesFolder + QStringLiteral("/run-link"));
+    QVERIFY(QDir().mkpath(outsideFolder));
+    writeBytes("[A]\nk=1\n");
+    QVERIFY(QFile::copy(fileName, outsideFolder + QStringLiteral("/kept.ini")));
+    QVERIFY(QFile::copy(copiesFolder + QStringLiteral("/run-ended/run.lock"),
+                        outsideFolder + QStringLiteral("/run.lock")));
+    QVERIFY(QFile::link(QDir(outsideFolder).absolutePath(),
+                        copiesFolder + QStringLiteral("/run-link")));
     QVERIFY(QDir().mkpath(copiesFolder + QStringLiteral("/run-living")));
     living = std::make_unique<QLockFile>(copiesFolder + QStringLiteral("/run-living/run.lock"));
     QVERIFY(living->tryLock(0));
@@ -355,6 +366,8 @@ void TestPresetFile::copiesOfEndedRunsRemoved()
     QVERIFY(!runs.contains("run-ended"));
     QVERIFY(runs.contains("run-living"));
     QCOMPARE(runs.size(), 2);
+    QVERIFY(QFileInfo::exists(outsideFolder + QStringLiteral("/kept.ini")));
+    QVERIFY(QFileInfo::exists(outsideFolder + QStringLiteral("/run.lock")));
 }
 
 QTEST_MAIN(TestPresetFile)
