@@ -36,7 +36,9 @@ struct RunFolder {
 
 void removeFoldersOfEndedRuns(const QString &base)
 {
-    const QStringList runs = QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    // A link named like a run folder is not one: its target is not ours to remove.
+    const QStringList runs =
+        QDir(base).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoSymLinks);
     for (const QString &run : runs) {
         const QString path = base + QLatin1Char('/') + run;
         QLockFile lock(path + QLatin1Char('/') + runLockName);
@@ -68,9 +70,46 @@ QString runFolder()
     return folder->dir.path();
 }
 
+// A line of INI text as the settings class reads it: a backslash takes the
+// next character along, so one at the end of a line joins the next line to
+// it; a ";" outside quotes starts a comment that runs to the end of the line.
+struct IniLine {
+    qsizetype next = 0;  // where the next line starts
+    QByteArrayView text; // before the comment, trimmed
+    bool hasNul = false;
+};
+
+IniLine iniLine(const QByteArray &text, qsizetype start)
+{
+    IniLine line;
+    qsizetype end = start;
+    qsizetype textEnd = -1;
+    bool inQuotes = false;
+    while (end < text.size() && text.at(end) != '\n') {
+        const char ch = text.at(end);
+        if (textEnd >= 0) {
+            ++end;
+        } else if (ch == '\\' && end + 1 < text.size()) {
+            end += text.mid(end + 1, 2) == "\r\n" ? 3 : 2;
+        } else {
+            if (ch == '"')
+                inQuotes = !inQuotes;
+            else if (ch == ';' && !inQuotes)
+                textEnd = end;
+            ++end;
+        }
+    }
+    line.next = end + 1;
+    line.hasNul = QByteArrayView(text).sliced(start, end - start).contains('\0');
+    line.text = QByteArrayView(text).sliced(start, (textEnd >= 0 ? textEnd : end) - start).trimmed();
+    return line;
+}
+
 // The text a damaged file is salvaged from: a UTF-8 byte-order mark dropped,
 // UTF-16 with its byte-order mark decoded, and without the lines the settings
-// class cannot parse (no "=", an unclosed section name, a NUL byte).
+// class cannot parse (no "=", an unclosed section name, a NUL byte). The keys
+// under a section name that cannot be read are dropped too: kept, they would
+// land in the section before it.
 struct Salvaged {
     QByteArray text;
     bool recoded = false;
@@ -96,23 +135,25 @@ Salvaged salvage(const QByteArray &bytes)
     }
     // The kept lines are gathered only once one is lost.
     QByteArray kept;
-    int number = 0;
-    for (qsizetype start = 0; start <= text.size(); ++number) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        const QByteArrayView line = QByteArrayView(text).sliced(start, end - start).trimmed();
-        const bool readable =
-            !line.contains('\0')
-            && (line.isEmpty() || line.startsWith(';')
-                || (line.startsWith('[') ? line.contains(']') : line.contains('=')));
+    bool inBrokenSection = false;
+    int number = 1;
+    for (qsizetype start = 0; start <= text.size();) {
+        const IniLine line = iniLine(text, start);
+        const bool header = line.text.startsWith('[');
+        bool readable = !line.hasNul;
+        if (header)
+            inBrokenSection = !(readable = readable && line.text.contains(']'));
+        else if (!line.text.isEmpty())
+            readable = readable && !inBrokenSection && line.text.contains('=');
         if (!readable && result.lost++ == 0) {
-            result.firstLost = number + 1;
+            result.firstLost = number;
             kept = text.left(start);
         } else if (readable && result.lost > 0) {
-            kept += text.mid(start, end + 1 - start);
+            kept += text.mid(start, line.next - start);
         }
-        start = end + 1;
+        number += int(QByteArrayView(text).sliced(start, qMin(line.next, text.size()) - start)
+                          .count('\n'));
+        start = line.next;
     }
     result.text = result.lost > 0 ? kept : text;
     return result;

@@ -55,7 +55,8 @@ PresetFile &SessionFile::current()
 {
     // Without a private copy nothing can be written: each use tries again.
     // A change being made works on the file it started with.
-    if (!editing && (!file || !file->isCurrent() || (writable && !file->hasPrivateCopy())))
+    if (!editing
+        && (!file || !file->isCurrent() || (mayWrite() && !file->hasPrivateCopy())))
         load();
     return *file;
 }
@@ -70,6 +71,7 @@ void SessionFile::load()
         return;
     writable = file->status() == QSettings::NoError;
     if (file->status() == QSettings::AccessError) {
+        refused = true;
         logLine(QStringLiteral("Session file cannot be read, left unchanged: ") + shownName(name));
         warning = tr("The session file cannot be read: the defaults are used.") + QLatin1Char('\n')
             + tr("The file is left as it is, and nothing of this session will be saved.");
@@ -97,6 +99,7 @@ void SessionFile::load()
                     : QStringLiteral("Unreadable session file, no copy could be made: "))
             + shownName(copyName));
     writable = copied;
+    refused = refused || !copied;
     warning = damage + QLatin1Char('\n')
         + (copied ? tr("The session file as it was is kept as:") + QLatin1Char('\n')
                    + shownName(copyName)
@@ -153,7 +156,7 @@ void SessionFile::read(const std::function<void(QSettings &)> &read)
 bool SessionFile::change(const std::function<void(QSettings &)> &edit)
 {
     PresetFile &session = current();
-    if (!writable) {
+    if (!mayWrite()) {
         logLine(QStringLiteral("Session file not written: ") + name);
         return false;
     }
@@ -176,6 +179,15 @@ bool SessionFile::change(const std::function<void(QSettings &)> &edit)
                     QStringLiteral("xxx"), true);
     }
     return false;
+}
+
+void SessionFile::beginRun()
+{
+    file.reset();
+    writable = false;
+    refused = false;
+    writeFailureShown = false;
+    warning.clear();
 }
 
 QString SessionFile::takeWarning()

@@ -49,7 +49,11 @@ public:
     // (warning 603); empty when nothing. Given once.
     QString takeWarning();
     // False when the file is left as it is for the run.
-    bool mayWrite() const { return writable; }
+    bool mayWrite() const { return writable && !refused; }
+    // Forgets what this run found (for a new run in the same process, as the
+    // tests make): the file is read again at the next use, and an earlier
+    // refusal no longer holds.
+    void beginRun();
 
 private:
     PresetFile &current();
@@ -59,6 +63,10 @@ private:
     QString name;
     std::unique_ptr<PresetFile> file;
     bool writable = false;
+    // Set once the file could not be read, or was damaged and could not be
+    // copied aside: it is then not written for the rest of the run, even once
+    // it reads cleanly.
+    bool refused = false;
     bool writeFailureShown = false;
     bool editing = false;
     QString warning;

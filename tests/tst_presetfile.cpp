@@ -46,10 +46,11 @@ bool write(const QString &key, const QVariant &value)
 }
 
 const QString copiesFolder = QStringLiteral(".zt4qcopies");
+const QString outsideFolder = QStringLiteral("outside");
 
 QStringList runFolders()
 {
-    return QDir(copiesFolder).entryList({QStringLiteral("run-*")}, QDir::Dirs);
+    return QDir(copiesFolder).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoSymLinks);
 }
 } // namespace
 
@@ -71,6 +72,10 @@ private slots:
     void readersShareOneParse();
     void salvagedDamage_data();
     void salvagedDamage();
+    void salvagedLines_data();
+    void salvagedLines();
+    void acceptedLinesAreNoDamage_data();
+    void acceptedLinesAreNoDamage();
     void noPrivateCopy();
     void copiesOfEndedRunsRemoved();
 
@@ -97,6 +102,16 @@ void TestPresetFile::initTestCase()
     }
     ended.kill();
     QVERIFY(ended.waitForFinished());
+    // A link named like a run's folder, to a folder outside with a stale lock.
+    QDir(outsideFolder).removeRecursively();
+    QFile::remove(copiesFolder + QStringLiteral("/run-link"));
+    QVERIFY(QDir().mkpath(outsideFolder));
+    writeBytes("[A]\nk=1\n");
+    QVERIFY(QFile::copy(fileName, outsideFolder + QStringLiteral("/kept.ini")));
+    QVERIFY(QFile::copy(copiesFolder + QStringLiteral("/run-ended/run.lock"),
+                        outsideFolder + QStringLiteral("/run.lock")));
+    QVERIFY(QFile::link(QDir(outsideFolder).absolutePath(),
+                        copiesFolder + QStringLiteral("/run-link")));
     QVERIFY(QDir().mkpath(copiesFolder + QStringLiteral("/run-living")));
     living = std::make_unique<QLockFile>(copiesFolder + QStringLiteral("/run-living/run.lock"));
     QVERIFY(living->tryLock(0));
@@ -225,7 +240,7 @@ void TestPresetFile::salvagedDamage_data()
     QTest::newRow("UTF-16, big-endian") << utf16 << 0 << 0;
     QTest::newRow("line without =") << QByteArray(good).insert(4, "junk\n") << 1 << 2;
     QTest::newRow("NUL byte") << QByteArray(good).append(QByteArray("x=\0\n", 4)) << 1 << 5;
-    QTest::newRow("unclosed section") << QByteArray(good).insert(8, "[C\nm=3\n") << 1 << 3;
+    QTest::newRow("unclosed section") << QByteArray(good).insert(8, "[C\nm=3\n") << 2 << 3;
 }
 
 // Refused, a damaged file gives nothing; salvaged, it gives every line that
@@ -248,6 +263,63 @@ void TestPresetFile::salvagedDamage()
     const PresetFile written(fileName);
     QCOMPARE(written.status(), QSettings::NoError);
     QCOMPARE(written.value("B/j"), QVariant("2"));
+}
+
+void TestPresetFile::salvagedLines_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("firstLost");
+    QTest::addColumn<QStringList>("keys");
+    const QStringList both{"A/k=1", "B/j=2"};
+    QTest::newRow("broken section in the middle")
+        << QByteArray("[A]\nk=1\n[Start ZT4Q\nk=9\nm=3\n\n[B]\nj=2\n") << 3 << 3 << both;
+    QTest::newRow("broken section first")
+        << QByteArray("[A\nk=9\n[A]\nk=1\n[B]\nj=2\n") << 2 << 1 << both;
+    QTest::newRow("broken section last")
+        << QByteArray("[A]\nk=1\n[B]\nj=2\n[B\nj=9\n") << 2 << 5 << both;
+    QTest::newRow("section cut by a comment")
+        << QByteArray("[A]\nk=1\n[C;x]\nm=3\n[B]\nj=2\n") << 2 << 3 << both;
+    QTest::newRow("a line starting with #")
+        << QByteArray("[A]\nk=1\n#note\n[B]\nj=2\n") << 1 << 3 << both;
+}
+
+// What the settings class accepts is no damage (a ";" comment, a line that
+// goes on after a backslash, a "#" line with "="); a section name it cannot
+// read takes its keys along, so that none of them lands in another section.
+void TestPresetFile::salvagedLines()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, keys);
+    writeBytes(content);
+    PresetFile salvaged(fileName, PresetFile::Salvage);
+    QCOMPARE(salvaged.status(), QSettings::FormatError);
+    QTEST(salvaged.damagedLineCount(), "lost");
+    QTEST(salvaged.firstDamagedLine(), "firstLost");
+    QStringList found;
+    for (const QString &key : salvaged.settings().allKeys())
+        found << key + QLatin1Char('=') + salvaged.value(key).toString();
+    QCOMPARE(found, keys);
+}
+
+void TestPresetFile::acceptedLinesAreNoDamage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("comment") << QByteArray("[A]\n;note\n  ; note = x\nk=1\n");
+    QTest::newRow("comment after a value") << QByteArray("[A]\nk=1 ; note\n[B] ; note\nj=2\n");
+    QTest::newRow("# line with =") << QByteArray("[A]\n# a = b\nk=1\n");
+    QTest::newRow("value going on") << QByteArray("[A]\nk=1\\\n2\n");
+    QTest::newRow("key going on") << QByteArray("[A]\nlong\\\nkey=1\n");
+    QTest::newRow("; in quotes") << QByteArray("[A]\nk=\"a;b\"\n");
+}
+
+void TestPresetFile::acceptedLinesAreNoDamage()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(content);
+    QCOMPARE(QSettings(fileName, QSettings::IniFormat).status(), QSettings::NoError);
+    const PresetFile file(fileName, PresetFile::Salvage);
+    QCOMPARE(file.status(), QSettings::NoError);
 }
 
 // A copy that cannot be made leaves the file readable as it is, and every
@@ -294,6 +366,8 @@ void TestPresetFile::copiesOfEndedRunsRemoved()
     QVERIFY(!runs.contains("run-ended"));
     QVERIFY(runs.contains("run-living"));
     QCOMPARE(runs.size(), 2);
+    QVERIFY(QFileInfo::exists(outsideFolder + QStringLiteral("/kept.ini")));
+    QVERIFY(QFileInfo::exists(outsideFolder + QStringLiteral("/run.lock")));
 }
 
 QTEST_MAIN(TestPresetFile)

@@ -102,6 +102,8 @@ private slots:
     void noCopyLeavesFileUnchanged_data();
     void noCopyLeavesFileUnchanged();
     void unreadableSessionIsLeftAlone();
+    void refusalHoldsForTheRun_data();
+    void refusalHoldsForTheRun();
     void laterCopiesKeepEarlierOnes();
     void noPrivateCopyIsNoDamage();
     void tempFolderIsNotUsed();
@@ -127,6 +129,7 @@ void TestSession::init()
     resetDeviceState();
     platform.clearPorts();
     watcher = std::make_unique<ModalWatcher>();
+    SessionFile::instance().beginRun();
     for (const QString &name : QDir().entryList({QStringLiteral(".ztsession*")},
                                                 QDir::Files | QDir::Dirs | QDir::Hidden)) {
         QFile::remove(name);
@@ -338,6 +341,49 @@ void TestSession::unreadableSessionIsLeftAlone()
     QVERIFY(QFileInfo(sessionFile).isDir());
     QCOMPARE(sha256Of(sessionFile + QStringLiteral("/inside")), digest("kept"));
     QVERIFY(!QFileInfo::exists(keptName));
+}
+
+void TestSession::refusalHoldsForTheRun_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("a folder, then a good file") << false;
+    QTest::newRow("damaged without a copy, then a good file") << true;
+}
+
+// A session that could not be read, or not be copied aside, at start is not
+// written in that run, also once a good file stands in its place.
+void TestSession::refusalHoldsForTheRun()
+{
+    QFETCH(bool, damaged);
+    const QString folder = programFolder + QStringLiteral("/refused");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/logs")));
+    QVERIFY(QDir::setCurrent(folder));
+    std::unique_ptr<UnwritableFile> guard;
+    if (damaged) {
+        writeBytes(sessionFile, utf16Of(goodSession));
+        guard = std::make_unique<UnwritableFile>(folder);
+        if (!guard->holds())
+            QSKIP("no way to make a folder unwritable here");
+    } else {
+        QVERIFY(QDir().mkdir(sessionFile));
+    }
+    platform.addInput(QStringLiteral("Keys In"));
+    platform.addOutput(QStringLiteral("Keys Out"));
+    auto w = start();
+    QCOMPARE(sessionMessages(*watcher).size(), 1);
+
+    guard.reset();
+    QDir(sessionFile).removeRecursively();
+    writeBytes(sessionFile, goodSession);
+    const QByteArray before = digest(goodSession);
+    QCOMPARE(SessionFile::instance().value(globalGroup, "Width").toInt(), 700);
+    w->refreshMidiPorts(false, QString(), QString(), "Keys In", "Keys Out", "Keys In", "Keys Out");
+    SessionFile::instance().setValue("DFU_Settings", "LastPath", folder);
+    QCOMPARE(sha256Of(sessionFile), before);
+    closeWindow(w);
+    QCOMPARE(sha256Of(sessionFile), before);
+    QVERIFY(!SessionFile::instance().mayWrite());
 }
 
 // No copy replaces another: a later one gets the date and time.
