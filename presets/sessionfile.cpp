@@ -51,12 +51,14 @@ SessionFile::SessionFile(const QString &fileName) : name(fileName) { }
 
 SessionFile::~SessionFile() = default;
 
-PresetFile &SessionFile::current()
+PresetFile &SessionFile::current(bool forWriting)
 {
-    // Without a private copy nothing can be written: each use tries again.
-    // A change being made works on the file it started with.
+    // Without a private copy nothing can be written: each change tries again
+    // (reads use the bytes as they are). A change being made works on the
+    // file it started with.
     if (!editing
-        && (!file || !file->isCurrent() || (mayWrite() && !file->hasPrivateCopy())))
+        && (!file || !file->isCurrent()
+            || (forWriting && mayWrite() && !file->hasPrivateCopy())))
         load();
     return *file;
 }
@@ -155,7 +157,7 @@ void SessionFile::read(const std::function<void(QSettings &)> &read)
 
 bool SessionFile::change(const std::function<void(QSettings &)> &edit)
 {
-    PresetFile &session = current();
+    PresetFile &session = current(true);
     if (!mayWrite()) {
         logLine(QStringLiteral("Session file not written: ") + name);
         return false;

@@ -56,7 +56,7 @@ public:
     void beginRun();
 
 private:
-    PresetFile &current();
+    PresetFile &current(bool forWriting = false);
     void load();
     QString keepDamagedCopy(bool *copied) const;
 
