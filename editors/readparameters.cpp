@@ -166,9 +166,8 @@ int MainWindow::readDeviceParameters(bool showInfo)
             }
 
             failed = !readInto(127, &portPairs);
-            if (!failed)
-                progress.plan(plannedRequests(portPairs, beamCount, major, minor));
             if (!failed) {
+                progress.plan(plannedRequests(portPairs, beamCount, major, minor));
                 QScopedValueRollback<bool> guard(updatingUi, true);
                 ui->nbPortsCombo->setCurrentIndex(portPairs == 3 ? 1 : portPairs == 4 ? 2 : 0);
                 ui->midiTabWidget->setTabEnabled(1, portPairs == 3 || portPairs == 4);
