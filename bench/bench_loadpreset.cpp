@@ -1,11 +1,14 @@
 // Messages and wall time of loading a full four-port main configuration into
 // the in-process simulated unit over the fake MIDI platform: once with the
 // values the window already shows, once after the unit was read with other
-// values, so that every widget changes and writes.
+// values, so that every widget changes and writes; and of a whole read-out
+// of that unit. Each figure is the median of the runs asked for (default 5),
+// with the mapping page's widgets all made, as a second after start-up.
 #include "tests/tst_readout_fixture.h"
 
+#include "bench/benchtiming.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -19,16 +22,11 @@ const QMap<int, int> otherUnit{
     {79, 100}, {80, 11}, {81, 22}, {82, 33}, {83, 44}, {84, 0x29}, {90, 0}, {106, 63},
     {25, 0x0D}, {26, 0x31}, {27, 0x00}, {65, 0x55}, {66, 0x2A}, {67, 0x01}, {127, 4}};
 
-void measure(readout::Bench &b, const char *what)
+void describe(const readout::Bench &b, const char *what, double ms)
 {
-    b.clearSent();
-    QElapsedTimer timer;
-    timer.start();
-    b.window->loadPresetMain(1);
-    const qint64 ms = timer.elapsed();
     QTextStream(stdout) << what << ": " << b.sent().size() << " messages ("
                         << b.writes().size() << " writes, " << b.reads().size() << " reads) in "
-                        << ms << " ms\n";
+                        << QString::number(ms, 'f', 0) << " ms\n";
 }
 
 } // namespace
@@ -37,6 +35,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
 
@@ -44,13 +43,24 @@ int main(int argc, char **argv)
     b.setParameters({{127, 4}});
     if (!b.connect() || b.read(false) != 0)
         return 1;
+    b.window->makeMappingWidgets(MainWindow::mappingRowCount);
     b.window->savePresetMain(1, QStringLiteral("full"), true, true, true, true, true);
     b.watcher.clear();
-    measure(b, "Full slot, values as shown");
+    const auto load = [&b] { b.window->loadPresetMain(1); };
+    const auto forget = [&b] { b.clearSent(); };
+    describe(b, "Full slot, values as shown", median(runs, load, forget));
 
-    b.setParameters(otherUnit);
-    if (b.read(false) != 0)
+    bool readable = true;
+    const auto readOther = [&] {
+        b.setParameters(otherUnit);
+        readable = readable && b.read(false) == 0;
+        b.clearSent();
+    };
+    describe(b, "Full slot, every value changed", median(runs, load, readOther));
+
+    const auto readOut = [&] { readable = readable && b.window->readDeviceParameters(false) == 0; };
+    describe(b, "Read-out of the unit", median(runs, readOut, forget));
+    if (!readable)
         return 1;
-    measure(b, "Full slot, every value changed");
     return b.watcher.count() ? 2 : 0;
 }

@@ -91,6 +91,8 @@ void MainWindow::toneShiftClicked(int nPort, int typeShift)
         return;
     constexpr int shifts[4] = {1, -1, 2, -2};
     const int shift = typeShift >= 0 && typeShift < 4 ? shifts[typeShift] : 0;
+    // Sixteen reads and writes: nothing may come between them.
+    const RunMark shifting(this, unitExchangeRunning);
     QList<int> notesInUse;
     for (int i = 0; i < beamCount; ++i) {
         // Nothing is derived from a note the unit did not report: the shift

@@ -96,6 +96,8 @@ int plannedRequests(int portPairs, int beams, int major, int minor)
 
 int MainWindow::readDeviceParameters(bool showInfo)
 {
+    // The window stays locked from the first request to the last, and under
+    // the boxes that tell the outcome.
     const RunMark reading(this, readoutRunning);
     // Until the unit tells its ports, beams and firmware: the largest unit.
     ReadoutProgress progress(ui->statusLabel, plannedRequests(4, beamCount, 8, 3));

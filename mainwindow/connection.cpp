@@ -429,11 +429,15 @@ void MainWindow::on_nbPortsCombo_currentIndexChanged(int index)
     QCoreApplication::processEvents();
     saveTrackedWidgetStates();
     lockTrackedWidgets(false);
-    if (index >= 0 && index <= 2)
-        comZt4q.sendMessage(0xC0, 114 + index, 0);
-    ztOutPort.close();
-    comZt4q.setConnected(false);
-    waitMs(2000);
+    {
+        // The unit restarts with its new ports: nothing else talks to it meanwhile.
+        const RunMark restarting(this, unitExchangeRunning);
+        if (index >= 0 && index <= 2)
+            comZt4q.sendMessage(0xC0, 114 + index, 0);
+        ztOutPort.close();
+        comZt4q.setConnected(false);
+        waitMs(2000);
+    }
     restoreTrackedWidgetStates();
     refreshAllPorts();
 }

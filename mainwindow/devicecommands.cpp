@@ -106,24 +106,22 @@ void MainWindow::sendUnitToUpdater()
 
 void MainWindow::restartDevice()
 {
-    // Also reached from the remote-control mapping: it would close the port
-    // of a running exchange and look for the unit again inside it.
-    if (runInProgress()) {
-        logLine(QStringLiteral("Restart ZT4Q not done: a run is going on"));
-        return;
-    }
     if (!waitUntilIdle(401))
         return;
-    comZt4q.sendMessage(0xC0, 34, 0);
-    ztOutPort.close();
-    comZt4q.setConnected(false);
-    const QString waiting = tr("Wait while restarting...");
-    ui->statusBar->showMessage(waiting, 2000);
-    setStatusLabelText(waiting);
-    QCoreApplication::processEvents();
-    saveTrackedWidgetStates();
-    lockTrackedWidgets(false);
-    waitMs(2000);
+    {
+        // The unit restarts: nothing else talks to it meanwhile.
+        const RunMark restarting(this, unitExchangeRunning);
+        comZt4q.sendMessage(0xC0, 34, 0);
+        ztOutPort.close();
+        comZt4q.setConnected(false);
+        const QString waiting = tr("Wait while restarting...");
+        ui->statusBar->showMessage(waiting, 2000);
+        setStatusLabelText(waiting);
+        QCoreApplication::processEvents();
+        saveTrackedWidgetStates();
+        lockTrackedWidgets(false);
+        waitMs(2000);
+    }
     ui->statusBar->showMessage(tr("Ready"), 3000);
     restoreTrackedWidgetStates();
     refreshAllPorts();

@@ -17,6 +17,7 @@
 class Keyboard;
 class MapSpinBox;
 struct MappingAction;
+class QActionGroup;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -102,6 +103,8 @@ public:
     // table was built, oldest first.
     struct ExtInMessage {
         uchar status, data1, data2;
+        // runLockChanges when the message arrived.
+        quint64 arrival = 0;
     };
     QList<ExtInMessage> extInQueue;
     // Set while the waiting external messages are handled.
@@ -314,21 +317,30 @@ public:
     // enters or leaves the updater mode until it ends.
     bool updaterExchangeRunning() const;
     // A run is going on: a firmware run, the updater mode's entry, a
-    // calibration or the detection assistant, a read-out, or a configuration
-    // or notes load. Each talks to the unit through its ports and waits for
-    // it, so no port refresh runs and the MIDI ports dialog stays shut until
-    // it ends.
+    // calibration or the detection assistant, a read-out, a configuration
+    // or notes load, or another exchange of several steps. Each talks to the
+    // unit through its ports and waits for it, so the window is locked, no
+    // port refresh runs and the MIDI ports dialog stays shut until it ends.
     bool runInProgress() const;
     // Set while a main configuration, a notes preset or a user notes file
     // is loaded into the unit.
     bool presetLoadRunning = false;
+    // Set while a tone shift, the reads of a notes save, or the wait of a
+    // port-count change or of a restart runs.
+    bool unitExchangeRunning = false;
     // Set while the MIDI ports dialog is open, up to the refresh that
     // applies its choice: its lists re-open the unit's ports at once, so no
     // run starts under it.
     bool portsDialogOpen = false;
-    // The actions and notices that follow the runs; called whenever a run
+    // The lock and the notices that follow the runs; called whenever a run
     // begins or ends.
     void runsChanged();
+    // Whether the run lock holds `door` (an action or a widget of the
+    // window) while a run lasts.
+    bool runLockCovers(const QObject *door) const;
+    // Counts the lock's changes: a remote message that arrived before the
+    // last one came into or through a run.
+    quint64 runLockChanges = 0;
     // Sets a run's flag for its own lifetime (nested runs give it back its
     // former value) and lets the window follow.
     class RunMark
@@ -544,7 +556,19 @@ private:
 
 private:
     void handleExtIn(const ExtInMessage &message);
+    // A row of a message that arrived when runLockChanges was `arrival`.
+    void runMappingAction(int row, int value, quint64 arrival);
+    // The window's control that a row's action stands for.
+    QObject *mappingRowDoor(const MappingAction &action) const;
+    bool remoteRowDropped(int row, quint64 arrival) const;
     void applyMappingRule(const MappingAction &action, int value);
+
+private:
+    void buildRunLock();
+    QList<QAction *> runLockedActions;
+    QList<QActionGroup *> runLockedGroups;
+    QList<QWidget *> runLockedPages;
+    bool runLockHeld = false;
 
 private:
     void collectWidgetTables();

@@ -1,5 +1,5 @@
 // Locking, showing and restoring the tracked widgets; the calibration actions;
-// the actions that follow the runs; the wheel filter of the form's value widgets.
+// the wheel filter of the form's value widgets.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -75,36 +75,6 @@ void MainWindow::setCalibrationActionsState(bool enabled, bool visible)
         action->setEnabled(enabled);
     for (QAction *action : actions)
         action->setVisible(visible);
-}
-
-bool MainWindow::runInProgress() const
-{
-    return updaterExchangeRunning() || calibrationRunning || readoutRunning
-           || presetLoadRunning;
-}
-
-// Looking for the unit and the ports dialog are refused during every run;
-// the actions show it while the run lasts.
-void MainWindow::runsChanged()
-{
-    ui->actionUpdate_All->setEnabled(!runInProgress());
-    ui->actionMidi_configuration->setEnabled(!runInProgress());
-    // A refused close's notice lasts as long as the run that refused it.
-    if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
-        ui->statusBar->clearMessage();
-}
-
-MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)
-    : window(window), flag(flag), previous(flag)
-{
-    flag = value;
-    window->runsChanged();
-}
-
-MainWindow::RunMark::~RunMark()
-{
-    flag = previous;
-    window->runsChanged();
 }
 
 void MainWindow::setStatusLabelText(const QString &text)

@@ -39,7 +39,7 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
     // Actions and the spacing wait process events, which deliver the next
     // calls here: those only queue, so handlings never nest and none starts
     // inside a table build.
-    extInQueue.append({data1, data2, data3});
+    extInQueue.append({data1, data2, data3, runLockChanges});
     handleWaitingExtIn();
 }
 
@@ -90,7 +90,7 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
         const int *values = mappingValues[row];
         if (status == values[0] && (values[1] == -1 || d1 == values[1])
             && (values[2] == -1 || d2 == values[2]))
-            runMappingAction(row, d2);
+            runMappingAction(row, d2, message.arrival);
     }
 }
 

@@ -8,8 +8,10 @@
 #include "app/globals.h"
 #include "app/messages.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -22,23 +24,69 @@ void selectEntry(QComboBox *combo, int n)
     if (combo && n < combo->count())
         combo->setCurrentIndex(n);
 }
+} // namespace
 
-// The MIDI ports dialog re-opens the unit's ports at once: a run or a load
-// that a remote row asks for under it is dropped, and the log says so.
-bool runDroppedUnderPortsDialog(const MainWindow &window, int row)
+// A remote row acts only where the window would let the user act: while a
+// run lasts, and for a message that arrived before a run came or went, a row
+// whose control the run lock holds is dropped, so that no row reaches into a
+// run nor starts one held back until it ended. The MIDI ports dialog
+// re-opens the unit's ports at once: a run or a load asked for under it is
+// dropped as well. The log says which.
+bool MainWindow::remoteRowDropped(int row, quint64 arrival) const
 {
     const MappingRowDefinition &definition = mappingRowDefinitions()[row];
-    if (!definition.action.startsRun || !window.portsDialogOpen)
+    QString reason;
+    if ((runInProgress() || arrival != runLockChanges)
+        && runLockCovers(mappingRowDoor(definition.action)))
+        reason = QStringLiteral("a run is going on");
+    else if (definition.action.startsRun && portsDialogOpen)
+        reason = QStringLiteral("the MIDI ports dialog is open");
+    else
         return false;
     logLine(QStringLiteral("Remote control row ") + definition.key()
-            + QStringLiteral(" dropped: the MIDI ports dialog is open"));
+            + QStringLiteral(" dropped: ") + reason);
     return true;
 }
-} // namespace
+
+QObject *MainWindow::mappingRowDoor(const MappingAction &a) const
+{
+    using Kind = MappingActionKind;
+    QPushButton *const outputButtons[portCount][3] = {
+        {ui->enableNotesOnOffButton, ui->enableEffect1Button, ui->enableEffect2Button},
+        {ui->enableNotesOnOffButton_2, ui->enableEffect1Button_2, ui->enableEffect2Button_2},
+        {ui->enableNotesOnOffButton_3, ui->enableEffect1Button_3, ui->enableEffect2Button_3}};
+    switch (a.kind) {
+    case Kind::Command:
+    case Kind::DelayedCommand:
+    case Kind::ValueCommand:
+        return findChild<QAction *>(QLatin1String(a.door));
+    case Kind::PortCommand:
+        return a.portSlot == &MainWindow::toneShiftClicked ? toneShiftButtons[a.port][a.number]
+                                                           : userNotesButtons[a.port][a.number];
+    case Kind::SendNote:
+        return noteCombos[a.port][a.number];
+    case Kind::EnableOutput:
+    case Kind::DisableOutput:
+    case Kind::ToggleOutput:
+        return outputButtons[a.port][a.number];
+    case Kind::Widget:
+        return findChild<QWidget *>(QLatin1String(a.widget));
+    case Kind::MainConfig:
+        return ui->mainConfigComboBox;
+    case Kind::NotesPreset:
+        return notesPresetCombos[a.port];
+    }
+    return nullptr;
+}
 
 void MainWindow::runMappingAction(int row, int value)
 {
-    if (row < 0 || row >= mappingRowCount || runDroppedUnderPortsDialog(*this, row))
+    runMappingAction(row, value, runLockChanges);
+}
+
+void MainWindow::runMappingAction(int row, int value, quint64 arrival)
+{
+    if (row < 0 || row >= mappingRowCount || remoteRowDropped(row, arrival))
         return;
     const MappingAction &a = mappingRowDefinitions()[row].action;
     using Kind = MappingActionKind;
@@ -47,9 +95,9 @@ void MainWindow::runMappingAction(int row, int value)
         (this->*a.slot)();
         break;
     case Kind::DelayedCommand:
-        // The dialog may have opened meanwhile.
-        QTimer::singleShot(100, this, [this, row, slot = a.slot] {
-            if (!runDroppedUnderPortsDialog(*this, row))
+        // A run or the dialog may have begun meanwhile.
+        QTimer::singleShot(100, this, [this, row, arrival, slot = a.slot] {
+            if (!remoteRowDropped(row, arrival))
                 (this->*slot)();
         });
         break;

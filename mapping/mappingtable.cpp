@@ -21,34 +21,37 @@ constexpr int presetCount = 128;
 using Kind = MappingActionKind;
 using Rule = MappingRule;
 
-// `startsRun`: MappingAction::startsRun.
+// `startsRun`: MappingAction::startsRun; `door`: MappingAction::door.
 struct Command {
     const char *text;
     Kind kind;
     void (MainWindow::*slot)();
     bool startsRun;
+    const char *door;
 };
 const Command commands[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Start ZT4Q"), Kind::Command, &MainWindow::startDetection,
-     false},
+     false, "actionStart"},
     {QT_TRANSLATE_NOOP("MainWindow", "Pause ZT4Q"), Kind::Command, &MainWindow::pauseDetection,
-     false},
+     false, "actionPause"},
     {QT_TRANSLATE_NOOP("MainWindow", "Restart ZT4Q"), Kind::Command, &MainWindow::restartDevice,
-     true},
+     true, "actionRestart"},
     // The default mapping, after its question; not the unit's restore-defaults command.
     {QT_TRANSLATE_NOOP("MainWindow", "Restore Defaults"), Kind::Command,
-     &MainWindow::restoreDefaultMapping, false},
+     &MainWindow::restoreDefaultMapping, false, "actionRestore_default_mapping"},
     {QT_TRANSLATE_NOOP("MainWindow", "Save in ZT4Q"), Kind::Command, &MainWindow::saveInFlash,
-     false},
-    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes, true},
+     false, "actionSave_in_Memory"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes, true,
+     "actionInvert_X_Notes"},
     {QT_TRANSLATE_NOOP("MainWindow", "Detection Assistant"), Kind::DelayedCommand,
-     &MainWindow::detectionAssistant, true},
+     &MainWindow::detectionAssistant, true, "actionDetection_Assistant"},
     {QT_TRANSLATE_NOOP("MainWindow", "Auto Calibration"), Kind::Command,
-     &MainWindow::autoCalibration, true},
+     &MainWindow::autoCalibration, true, "actionAuto_Calibration"},
     // The value is the beam counted from 0.
-    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr, true,
+     "actionLearn_One_Angle"},
     {QT_TRANSLATE_NOOP("MainWindow", "Learn All"), Kind::Command,
-     &MainWindow::on_actionLearn_All_One_by_One_triggered, true},
+     &MainWindow::on_actionLearn_All_One_by_One_triggered, true, "actionLearn_All_One_by_One"},
 };
 
 // Per port: the tone shifts and the user notes buttons.
@@ -185,6 +188,7 @@ QList<MappingRowDefinition> buildDefinitions()
         a.kind = c.kind;
         a.slot = c.slot;
         a.startsRun = c.startsRun;
+        a.door = c.door;
         if (c.kind == Kind::ValueCommand)
             a.valueSlot = &MainWindow::learnOneAngle;
         add(c.text, QString(), mainGrid, a)->valueRow = c.kind == Kind::ValueCommand;

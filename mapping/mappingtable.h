@@ -50,6 +50,8 @@ struct MappingAction {
     void (MainWindow::*valueSlot)(int) = nullptr;
     void (MainWindow::*portSlot)(int, int) = nullptr;
     const char *widget = nullptr; // object name in the form
+    // Object name of the action that a command row stands for.
+    const char *door = nullptr;
     MappingRule rule = MappingRule::None;
     // Starts a run or a load: a calibration, the assistant, a read-out, the
     // unit's restart with its look for the unit, a configuration or notes load.

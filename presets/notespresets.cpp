@@ -70,7 +70,11 @@ bool saveNotes(MainWindow *window, int nPort, const QString &fileName, int slot,
     // A file the settings class cannot parse would lose its unparsed lines.
     if (!PresetFile::read(fileName)->checkReadable(window, cannotReadCode))
         return false;
-    const auto notes = readPortNotes(nPort);
+    std::optional<PortNotes> notes;
+    {
+        const MainWindow::RunMark reading(window, window->unitExchangeRunning);
+        notes = readPortNotes(nPort);
+    }
     if (!notes) {
         showMessage(window, MainWindow::tr("Notes not saved: a note could not be read from the unit."),
                     unreadNoteCode, QStringLiteral("xxx"), true);

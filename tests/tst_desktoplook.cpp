@@ -1,8 +1,8 @@
 // The look of the tool on a Linux desktop: Qt's file dialog readable under
 // the window's dark sheet, disabled controls dimmed, check boxes and radio
-// buttons in three looks, disabled selectors during the runs, the status of
-// a read-out, Qt's own texts in the session language, the version notes the
-// build ships, and the language menu's mark.
+// buttons in three looks, disabled selectors and no live control during the
+// runs, the status of a read-out, Qt's own texts in the session language, the
+// version notes the build ships, and the language menu's mark.
 
 #include "tests/tst_calibration_fixture.h"
 #include "tests/tst_look_fixture.h"
@@ -14,6 +14,7 @@
 #include "presets/savenotesdialog.h"
 #include "ui_versiondialog.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,21 @@ bool looksDisabled(QComboBox *combo)
     return dominant(combo->grab().toImage()) == qRgb(0x20, 0x20, 0x20);
 }
 
+// Learns beam 1's angle, runs `measure` while the window waits for the hand,
+// then stops.
+void learnWhile(Bench &b, const std::function<void()> &measure)
+{
+    MainWindow *w = b.window.get();
+    // Once the unit is told to detect, the window waits for the hand.
+    calibration::onSent(
+        b, [](const QString &t) { return t == QStringLiteral("C0 00 00"); },
+        [measure, w] {
+            measure();
+            w->on_actionStopCal_triggered();
+        });
+    w->learnOneAngle(0);
+}
+
 } // namespace
 
 class TestDesktopLook : public QObject
@@ -177,6 +193,8 @@ private slots:
     void indicatorLooks();
     void combosDuringRuns_data();
     void combosDuringRuns();
+    void nothingLiveDuringRuns_data();
+    void nothingLiveDuringRuns();
     void readoutStatus_data();
     void readoutStatus();
     void qtTextsInTheSessionLanguage_data();
@@ -433,14 +451,7 @@ void TestDesktopLook::combosDuringRuns()
             keepPicture(w, QStringLiteral("calibration ") + language);
     };
     if (calibration) {
-        // Once the unit is told to detect, the window waits for the hand.
-        calibration::onSent(
-            b, [](const QString &t) { return t == QStringLiteral("C0 00 00"); },
-            [&] {
-                measure();
-                w->on_actionStopCal_triggered();
-            });
-        w->learnOneAngle(0);
+        learnWhile(b, measure);
     } else {
         calibration::onSent(
             b, [](const QString &t) { return t == QStringLiteral("p140"); }, measure);
@@ -449,6 +460,78 @@ void TestDesktopLook::combosDuringRuns()
     QVERIFY(measured);
     QVERIFY(disabledSeen >= 3);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+}
+
+void TestDesktopLook::nothingLiveDuringRuns_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("calibration");
+    for (const char *language : {"en", "fr"}) {
+        QTest::addRow("%s calibration", language) << QString::fromLatin1(language) << true;
+        QTest::addRow("%s read-out's last request", language)
+            << QString::fromLatin1(language) << false;
+    }
+}
+
+// During a calibration, and during the last request of a read-out, no
+// control a user sees is live but the calibration's Stop, and no action of
+// the menus but Stop and Quit.
+void TestDesktopLook::nothingLiveDuringRuns()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, calibration);
+    const Language translations(language);
+    // Connected as at start-up, which enables Stop and the unit's commands.
+    Bench b;
+    MainWindow *w = b.window.get();
+    w->refreshAllPorts();
+    QVERIFY(comZt4q.isConnected());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QWidget *const stop = w->ui->toolBar->widgetForAction(w->ui->actionStopCal);
+    QStringList live;
+    bool stopLive = false;
+    bool measured = false;
+    const auto measure = [&] {
+        if (measured)
+            return;
+        measured = true;
+        QCoreApplication::processEvents();
+        for (QWidget *control : w->findChildren<QWidget *>()) {
+            const bool isControl = qobject_cast<QAbstractButton *>(control)
+                                   || qobject_cast<QComboBox *>(control)
+                                   || qobject_cast<QAbstractSpinBox *>(control)
+                                   || qobject_cast<QAbstractSlider *>(control)
+                                   || qobject_cast<QLineEdit *>(control)
+                                   || qobject_cast<KeyboardKey *>(control);
+            // The tool bar's overflow arrow only lists its actions, checked below.
+            const bool overflow = control->objectName() == QLatin1String("qt_toolbar_ext_button");
+            if (isControl && !overflow && control != stop && control->isVisible()
+                && !control->visibleRegion().isEmpty() && control->isEnabled())
+                live << control->metaObject()->className() + QStringLiteral(" ")
+                            + control->objectName();
+        }
+        for (QAction *action : w->findChildren<QAction *>()) {
+            const bool ownDoor = action == w->ui->actionStopCal || action == w->ui->actionQuit;
+            if (!ownDoor && action->isEnabled() && !action->associatedObjects().isEmpty()
+                && !action->isSeparator() && !action->menu())
+                live << action->objectName();
+        }
+        stopLive = w->ui->actionStopCal->isVisible() && w->ui->actionStopCal->isEnabled();
+    };
+    if (calibration) {
+        learnWhile(b, measure);
+    } else {
+        auto seen = std::make_shared<int>(0);
+        // The last of the seven reads of parameter 84 ends the read-out.
+        calibration::onSent(
+            b, [seen](const QString &t) { return t == QStringLiteral("p84") && ++*seen == 7; },
+            measure);
+        QCOMPARE(b.read(false), 0);
+    }
+    QVERIFY(measured);
+    QVERIFY2(live.isEmpty(), qPrintable(live.join(QStringLiteral(", "))));
+    QCOMPARE(stopLive, calibration);
 }
 
 void TestDesktopLook::readoutStatus_data()

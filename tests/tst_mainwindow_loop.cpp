@@ -124,8 +124,8 @@ void TestMainWindowLoop::restartAfterLanguageChange()
              QStringLiteral("Timeout - Device is Busy"));
 }
 
-// The restart asked for during a flash: the close that follows the answer
-// is refused, and the user's later close starts the new window.
+// During a flash the language choice is locked and a close is refused with
+// the notice; the user's close after it ends the loop, in the language it had.
 void TestMainWindowLoop::restartAfterRefusedClose()
 {
     using namespace firmwarefixture;
@@ -144,9 +144,9 @@ void TestMainWindowLoop::restartAfterRefusedClose()
         forward(output, s, d1, d2);
         if (s == 0xB2 && !asked) {
             asked = true;
-            watcher.answer(QMessageBox::Yes);
             QTimer::singleShot(0, windows.first(), [this] {
                 windows.first()->ui->actionFrench->trigger();
+                windows.first()->ui->actionQuit->trigger();
             });
         }
     };
@@ -185,8 +185,10 @@ void TestMainWindowLoop::restartAfterRefusedClose()
     QVERIFY(openAfterFlash);
     QVERIFY(noticeAfterFlash != refusal);
     QCOMPARE(unit.unit.bootloader().image(), pagesOf(file));
-    QCOMPARE(sessionValue("lang").toString(), QStringLiteral("fr"));
-    QCOMPARE(windows.size(), 2);
+    for (const auto &seen : watcher.seen())
+        QVERIFY(seen.title != QStringLiteral("Restart to apply changes"));
+    QCOMPARE(sessionValue("lang").toString(), QStringLiteral("en"));
+    QCOMPARE(windows.size(), 1);
     QVERIFY(!restartRequested);
 }
 

@@ -3,7 +3,7 @@
 // applied at its close. Each case compares the unit's whole side (what it
 // was asked, what it holds) with the same run left alone.
 
-#include "tests/tst_calibration_fixture.h"
+#include "tests/tst_runs_fixture.h"
 
 #include "app/messages.h"
 #include "mapping/mappingtable.h"
@@ -12,6 +12,7 @@
 #include <QSlider>
 
 using namespace calibration;
+using namespace runs;
 
 namespace {
 
@@ -47,31 +48,6 @@ void start(MainWindow *w, Run run)
         w->loadNotesUser(0, QStringLiteral("_User1"));
         break;
     }
-}
-
-int rowOf(const QString &key)
-{
-    const QList<MappingRowDefinition> &rows = mappingRowDefinitions();
-    for (int row = 0; row < rows.size(); ++row) {
-        if (rows[row].key() == key)
-            return row;
-    }
-    return -1;
-}
-
-QList<int> parametersOf(const SimulatedUnit &unit)
-{
-    QList<int> values;
-    for (int index = 0; index < SimulatedUnit::parameterCount; ++index)
-        values << unit.parameter(index);
-    return values;
-}
-
-QString logText()
-{
-    QFile file(logFileName());
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
-                                                            : QString();
 }
 
 // What the unit saw of one run, and the window around it.
@@ -114,17 +90,7 @@ private:
 // loads write to it.
 void TestRunGuards::initTestCase()
 {
-    auto b = readout::connectedBench();
-    QVERIFY(b);
-    MainWindow *w = b->window.get();
-    w->ui->detLevelSlider->setValue(1200);
-    w->updatingUi = true;
-    for (int beam = 0; beam < MainWindow::beamCount; ++beam)
-        w->noteCombos[0][beam]->setCurrentIndex(70 - beam);
-    w->updatingUi = false;
-    w->savePresetMain(1, QStringLiteral("Guards"), true, true, true, true, true);
-    w->saveNotesPreset(0, 1, QStringLiteral("Guards"));
-    w->saveNotesUser(0, 1);
+    QVERIFY(runs::savePresetsUnlikeTheUnit(QStringLiteral("Guards")));
 }
 
 Outcome TestRunGuards::runOnce(Run run, const QString &trigger, int n, bool press)
@@ -198,7 +164,8 @@ void TestRunGuards::noRefreshInsideARun()
     QCOMPARE(pressed.after, alone.after);
     QVERIFY(pressed.connected);
     QCOMPARE(pressed.outPort, QStringLiteral("ZT4Q Interactive"));
-    QVERIFY(logText().contains(QStringLiteral("Restart ZT4Q not done: a run is going on")));
+    QVERIFY(logText().contains(
+        QStringLiteral("Remote control row Restart ZT4Q dropped: a run is going on")));
     if (stoppedByHand(run)) {
         QCOMPARE(pressed.after, pressed.before);
         QVERIFY(pressed.sent.contains(QStringLiteral("B0 30 7A")));

@@ -43,8 +43,9 @@ bool MainWindow::updateFirmware(const QString &path)
     // update's own file may pass.
     if (flashRunning || (updaterEntryRunning && path.isEmpty()))
         return false;
-    const RunMark running(this, flashRunning);
+    // Taken before the run's lock holds the actions.
     const UpdaterControls before = updaterControls();
+    const RunMark running(this, flashRunning);
     setUpdaterControls({false, false, false, false});
 
     const BootloaderVersion bootloader = readBootloaderVersion();

@@ -1,0 +1,89 @@
+// The run mark and the one lock it drives. A run waits for the unit by
+// spinning the event loop, so whatever the user or the controller can reach
+// would run inside its waits: while a run lasts, every action but Stop and
+// Quit and the settings and mapping pages are disabled, and the controller's
+// rows ask the same lock before they act.
+#include "mainwindow/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+
+// Every action of the menus and the tool bar is a door to a run's waits but
+// the run's own Stop and Quit, which ends the run first. An action that has a
+// group of its own (the languages) is locked through that group.
+void MainWindow::buildRunLock()
+{
+    auto *ownGroup = new QActionGroup(this);
+    ownGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    runLockedGroups = {ownGroup};
+    QList<QAction *> doors = ui->toolBar->actions();
+    for (QMenu *menu : ui->menuBar->findChildren<QMenu *>())
+        doors += menu->actions();
+    for (QAction *action : std::as_const(doors)) {
+        if (action->isSeparator() || action->menu() || action == ui->actionStopCal
+            || action == ui->actionQuit || runLockedActions.contains(action))
+            continue;
+        runLockedActions << action;
+        if (QActionGroup *group = action->actionGroup()) {
+            if (!runLockedGroups.contains(group))
+                runLockedGroups << group;
+        } else {
+            ownGroup->addAction(action);
+        }
+    }
+    // The firmware page keeps its own controls off during its runs, and its
+    // progress stays readable.
+    runLockedPages = {ui->mainTab, ui->mappingTab};
+}
+
+bool MainWindow::runInProgress() const
+{
+    return updaterExchangeRunning() || calibrationRunning || readoutRunning
+           || presetLoadRunning || unitExchangeRunning;
+}
+
+bool MainWindow::runLockCovers(const QObject *door) const
+{
+    if (const auto *action = qobject_cast<const QAction *>(door))
+        return runLockedActions.contains(action);
+    if (const auto *widget = qobject_cast<const QWidget *>(door)) {
+        for (const QWidget *page : runLockedPages) {
+            if (widget == page || page->isAncestorOf(widget))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The lock follows the mark; a group or page disabled here keeps the states
+// the run sets on its actions and widgets, which show once the lock goes.
+void MainWindow::runsChanged()
+{
+    const bool locked = runInProgress();
+    if (locked != runLockHeld) {
+        runLockHeld = locked;
+        ++runLockChanges;
+        for (QActionGroup *group : std::as_const(runLockedGroups))
+            group->setEnabled(!locked);
+        for (QWidget *page : std::as_const(runLockedPages))
+            page->setEnabled(!locked);
+    }
+    // A refused close's notice lasts as long as the run that refused it.
+    if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
+        ui->statusBar->clearMessage();
+}
+
+MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)
+    : window(window), flag(flag), previous(flag)
+{
+    flag = value;
+    window->runsChanged();
+}
+
+MainWindow::RunMark::~RunMark()
+{
+    flag = previous;
+    window->runsChanged();
+}
