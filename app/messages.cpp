@@ -1,10 +1,12 @@
 #include "app/messages.h"
 #include "app/globals.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPair>
 #include <QTextStream>
@@ -12,6 +14,21 @@
 
 namespace {
 const char logFolder[] = "logs";
+
+// A box raised without a parent of its own (the device protocol's) is shown
+// over the tool's open main window, whose sheet gives every box its dark
+// look. A closing window is passed over: what is raised without a parent
+// then (the session that could not be saved) is still shown.
+QWidget *boxParent(QWidget *parent)
+{
+    if (parent)
+        return parent;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(top) && !top->property(windowClosingProperty).toBool())
+            return top;
+    }
+    return nullptr;
+}
 
 QString hexByte(unsigned char value)
 {
@@ -46,9 +63,10 @@ QString logFileName()
         .arg(softwareVersion);
 }
 
-void showMessage(QWidget *parent, const QString &message, int code, const QString &logText,
+void showMessage(QWidget *shownOn, const QString &message, int code, const QString &logText,
                  bool show)
 {
+    QWidget *const parent = boxParent(shownOn);
     if (show && parent && parent->window()->property(windowClosingProperty).toBool())
         show = false;
     if (show) {

@@ -582,18 +582,24 @@ private:
     // Firmware updater (update/).
     int flashFirmware(FILE *file, bool legacy);
     int flashPage(const char *data, int page, bool legacy);
-    QString readUniqueId();
+    // The Unique ID, or "" once one of its reads has failed for good, with
+    // that read's result (-1 or -2) in failure: no ID is built of a failure.
+    QString readUniqueId(int &failure);
     // The bootloader's version as its two reads gave it: a current or a
-    // legacy bootloader, one that did not answer, or a read that failed (a
-    // wrong answer or the link lost, each reported where it happened).
+    // legacy bootloader, one that answered neither, or a read that failed
+    // (silence after an answer, a wrong answer or the link lost), with the
+    // result of its last failed read.
     struct BootloaderVersion {
         enum Kind { Current, Legacy, Silent, Failed } kind;
         int major, minor;
+        int failure;
     };
     BootloaderVersion readBootloaderVersion();
-    // The updater answered on entering the mode and no longer does: the
-    // link is lost, as a read time-out says in the normal mode.
-    void updaterLinkLost();
+    // The updater answered and then a read of it failed for good: the link is
+    // lost, as a read time-out says in the normal mode. A silent updater is
+    // told here (505); a failed send or wrong answers were told where they
+    // happened. Then the disconnected state, once.
+    void updaterLinkLost(bool silent);
     // Without the legacy coding nothing sent would be understood: error
     // 10703, and no flash control is offered.
     void refuseLegacyBootloader();

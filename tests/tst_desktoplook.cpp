@@ -1,8 +1,9 @@
 // The look of the tool on a Linux desktop: Qt's file dialog readable under
-// the window's dark sheet, disabled controls dimmed, check boxes and radio
-// buttons in three looks, disabled selectors and no live control during the
-// runs, the status of a read-out, Qt's own texts in the session language, the
-// version notes the build ships, and the language menu's mark.
+// the window's dark sheet, the unit's busy and lost boxes dark, disabled
+// controls dimmed, check boxes and radio buttons in three looks, disabled
+// selectors and no live control during the runs, the status of a read-out,
+// Qt's own texts in the session language, the version notes the build ships,
+// and the language menu's mark.
 
 #include "tests/tst_calibration_fixture.h"
 #include "tests/tst_look_fixture.h"
@@ -187,6 +188,8 @@ private slots:
     void initTestCase() { applyFormFont(); }
     void init() { fixture::resetDeviceState(); }
     void fileDialogReadable();
+    void unitBoxesDark_data();
+    void unitBoxesDark();
     void disabledLooksDimmed_data();
     void disabledLooksDimmed();
     void indicatorLooks_data();
@@ -261,6 +264,59 @@ void TestDesktopLook::fileDialogReadable()
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2")
                                               .arg(QLatin1String(text.what)).arg(ratio)));
     }
+}
+
+void TestDesktopLook::unitBoxesDark_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("code");
+    for (const char *language : {"en", "fr"}) {
+        QTest::addRow("%s 504 busy", language) << QString::fromLatin1(language) << 504;
+        QTest::addRow("%s 505 lost", language) << QString::fromLatin1(language) << 505;
+    }
+}
+
+// The boxes of a read that finds the unit busy (504) or gets no answer
+// (505) are raised by the device protocol without a window of their own;
+// they have the window's dark look all the same, their text readable.
+void TestDesktopLook::unitBoxesDark()
+{
+    QFETCH(QString, language);
+    QFETCH(int, code);
+    const Language translations(language);
+    const auto bench = readout::connectedBench();
+    QVERIFY(bench);
+    MainWindow *w = bench->window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QImage box;
+    QImage text;
+    bench->watcher.answerWith([&](QWidget *modal) {
+        box = modal->grab().toImage();
+        if (auto *label = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            text = box.copy(QRect(label->mapTo(modal, QPoint()), label->size()));
+        keepPicture(modal, QStringLiteral("box %1 %2").arg(code).arg(language));
+        static_cast<QMessageBox *>(modal)->buttons().first()->click();
+    });
+    if (code == 504) {
+        // An earlier exchange still unanswered.
+        comZt4q.setWaitingFeedback(true);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            bench->unit->unit.scriptFault(SimFault::silence());
+    }
+    QCOMPARE(comZt4q.readParameter(4), -1);
+
+    QCOMPARE(bench->watcher.count(), 1);
+    const QString message = code == 504 ? QObject::tr("Timeout - Device is Busy")
+                                        : QObject::tr("Timeout - No communication with Device");
+    QCOMPARE(bench->watcher.last().text,
+             message + QStringLiteral("\n\nWarning code: %1").arg(code));
+    QVERIFY(!box.isNull() && !text.isNull());
+    const QRgb background = dominant(box);
+    QVERIFY2(luminance(background) < 0.05, qPrintable(rgbText(background)));
+    QCOMPARE(dominant(text), background);
+    QVERIFY2(contrast(background, brightest(text)) >= 4.5, qPrintable(rgbText(brightest(text))));
 }
 
 void TestDesktopLook::disabledLooksDimmed_data()

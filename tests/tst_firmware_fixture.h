@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace firmwarefixture {
@@ -62,6 +63,49 @@ inline int countStatus(const QList<FakeMidiPlatform::Sent> &sent, int status)
     for (const FakeMidiPlatform::Sent &s : sent)
         n += s.status() == status ? 1 : 0;
     return n;
+}
+
+// The parameters the window asked the updater for, in order.
+inline QList<int> readIndices(const QList<FakeMidiPlatform::Sent> &sent)
+{
+    QList<int> indices;
+    for (const FakeMidiPlatform::Sent &s : sent) {
+        if (s.status() == 0xB7 && s.data1() == 127)
+            indices << s.data2();
+    }
+    return indices;
+}
+
+// The reads of the bootloader's identity, as the updater mode's entry and a
+// flash's start make them, up to `index`, which is sent `tries` times: the
+// version (125, 126), then the Unique ID's pairs from (72, 73) down.
+inline QList<int> identityReadsUntil(int index, int tries)
+{
+    QList<int> all = {125, 126};
+    for (int k = 72; k >= 50; k -= 2)
+        all << k << k + 1;
+    QList<int> reads = all.mid(0, all.indexOf(index));
+    for (int i = 0; i < tries; ++i)
+        reads << index;
+    return reads;
+}
+
+// Runs `action` when the window first sends (status, ?, data2), before the
+// unit gets it; the request reaches the unit when `action` returns true.
+inline void atFirstRequest(UnitFixture &unit, quint8 status, quint8 data2,
+                           std::function<bool()> action)
+{
+    const auto forward = unit.platform.onSend;
+    unit.platform.onSend = [forward, status, data2, action, done = false](
+                               const QString &output, quint8 s, quint8 d1, quint8 d2) mutable {
+        bool reaches = true;
+        if (s == status && d2 == data2 && !done) {
+            done = true;
+            reaches = action();
+        }
+        if (reaches)
+            forward(output, s, d1, d2);
+    };
 }
 
 // The ways into a port refresh, a new connection or a new entry into the
@@ -176,6 +220,24 @@ inline bool controlsDisabled(MainWindow *w)
     return !w->ui->flashProgButton->isEnabled() && !w->ui->actionLoad_now->isEnabled()
            && !w->ui->exitUpdaterButton->isEnabled()
            && !w->ui->actionLoad_Firmware_2_0->isEnabled();
+}
+
+// What the window shows of a lost updater link: its disconnected state, with
+// no control of the updater and no text of a connected one; "" when so.
+inline QString lostLinkMismatch(MainWindow *w)
+{
+    QStringList wrong;
+    if (comDfu.isConnected() || comZt4q.isConnected())
+        wrong << QStringLiteral("still connected");
+    if (w->ui->statusLabel->text() != QLatin1String("ZT4Q not connected"))
+        wrong << QStringLiteral("status label: ") + w->ui->statusLabel->text();
+    if (w->ui->firmwareStatusValue->text() != QLatin1String("Not connected"))
+        wrong << QStringLiteral("firmware status: ") + w->ui->firmwareStatusValue->text();
+    if (w->ui->tabWidget->indexOf(w->ui->firmwareTab) >= 0)
+        wrong << QStringLiteral("the firmware page shown");
+    if (!controlsDisabled(w) || w->ui->actionLoad_now->isVisible())
+        wrong << QStringLiteral("an updater control offered");
+    return wrong.join(QStringLiteral("; "));
 }
 
 // The window's texts that still tell of a firmware run under way: the

@@ -490,49 +490,72 @@ private slots:
         QVERIFY(sessionValue(QStringLiteral("DFU_Settings/LastPath")).isNull());
     }
 
-    // A current bootloader found on entering the mode that is silent when a
-    // flash begins is a lost link, in both builds and for a chosen or a given
-    // file (the automatic update): message 505 and the disconnected state,
-    // never "Legacy Bootloader Detected", 10703 or a legacy transfer.
+    // A current bootloader found on entering the mode that falls silent when
+    // a flash begins, in both its version reads, in one of them or in a read
+    // of the Unique ID, is a lost link, in both builds and for a chosen or a
+    // given file (the automatic update): message 505 and the disconnected
+    // state, never "Legacy Bootloader Detected", 10703, a legacy transfer or
+    // a caption built of a failed read; no read after the failed one.
     void silentCurrentBootloaderIsALostLink_data()
     {
         QTest::addColumn<bool>("givenPath");
         QTest::addColumn<bool>("table");
-        QTest::newRow("file to be chosen") << false << true;
-        QTest::newRow("file given") << true << true;
-        QTest::newRow("file to be chosen, no legacy coding") << false << false;
-        QTest::newRow("file given, no legacy coding") << true << false;
+        QTest::addColumn<int>("silentIndex");
+        QTest::addColumn<int>("silences");
+        QTest::addColumn<QList<int>>("reads");
+        const struct {
+            const char *name;
+            int index, silences;
+            QList<int> reads;
+        } silent[] = {
+            {"both version reads", 125, 6, identityReadsUntil(125, 3) + QList<int>{126, 126, 126}},
+            {"the major version", 125, 3, identityReadsUntil(125, 3) + QList<int>{126}},
+            {"the minor version", 126, 3, identityReadsUntil(126, 3)},
+            {"a read of the Unique ID", 60, 3, identityReadsUntil(60, 3)},
+        };
+        for (const auto &row : silent) {
+            for (const bool table : {true, false}) {
+                for (const bool givenPath : {false, true}) {
+                    QTest::addRow("%s silent, file %s%s", row.name, givenPath ? "given" : "to be chosen",
+                                  table ? "" : ", no legacy coding")
+                        << givenPath << table << row.index << row.silences << row.reads;
+                }
+            }
+        }
     }
     void silentCurrentBootloaderIsALostLink()
     {
         QFETCH(bool, givenPath);
         QFETCH(bool, table);
+        QFETCH(int, silentIndex);
+        QFETCH(int, silences);
+        QFETCH(QList<int>, reads);
         installLegacyNibbleTable(table ? std::optional(testNibbleTable) : std::nullopt);
         UpdaterWindow u;
         QVERIFY(u.start());
         const QString path = writeFile(QStringLiteral("sw_fw/FWZT_V804.ztf"), firmwareBytes(2));
-        // Three silent tries for each of the two version reads.
-        for (int i = 0; i < 6; ++i)
-            u.unit->unit.scriptFault(SimFault::silence());
+        atFirstRequest(*u.unit, 0xB7, quint8(silentIndex), [&] {
+            for (int i = 0; i < silences; ++i)
+                u.unit->unit.scriptFault(SimFault::silence());
+            return true;
+        });
         QFile::remove(logFileName());
         const qint64 mark = u.unit->platform.elapsedMs();
         u.watcher->clear();
-        QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
-        QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
+        for (int i = 0; i < silences / 3; ++i)
+            QTest::ignoreMessage(QtDebugMsg, "Dfu Fail comm");
 
         QVERIFY(!u.w->updateFirmware(givenPath ? path : QString()));
 
         QCOMPARE(u.unit->unit.pendingFaults(), 0);
+        QCOMPARE(readIndices(since(u.unit->requests(), mark)), reads);
         QCOMPARE(u.watcher->count(), 1);
         QCOMPARE(u.watcher->last().text,
                  QStringLiteral("Timeout - No communication with Device\n\nWarning code: 505"));
         QCOMPARE(logLines(QStringLiteral("> Err ")).size(), 1);
         QVERIFY(u.transfer(mark).isEmpty());
-        QVERIFY(!comDfu.isConnected() && !comZt4q.isConnected());
-        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
-        QCOMPARE(u.w->ui->tabWidget->indexOf(u.w->ui->firmwareTab), -1);
-        QVERIFY(controlsDisabled(u.w.get()));
-        QVERIFY(!u.w->ui->actionLoad_now->isVisible());
+        const QString mismatch = lostLinkMismatch(u.w.get());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     // Three wrong answers to a version read are a failure, reported by
@@ -560,9 +583,29 @@ private slots:
         QVERIFY(sessionValue(QStringLiteral("DFU_Settings/LastPath")).isNull());
     }
 
-    // The unit vanishes in the middle of page 1: a failure, never SUCCESS.
+    // The unit vanishes during a flash: a failure, never SUCCESS, and the
+    // window tells of the lost link. Unplugged, its sends fail in the middle
+    // of page 1; killed, as a system that does not tell its senders, its
+    // ports go at the end of the transfer and the sends meet silence.
+    void unitVanishes_data()
+    {
+        QTest::addColumn<bool>("silently");
+        QTest::addColumn<int>("pages");          // committed before the unit went
+        QTest::addColumn<QStringList>("boxes");  // the start of each box's text
+        QTest::newRow("unplugged: the sends fail")
+            << false << 1
+            << QStringList{"Message not sent", "Flash Error Code: -1\n\nError code: 10701"};
+        QTest::newRow("killed: the sends meet silence")
+            << true << 2
+            << QStringList{"Timeout - No communication with Device\n\nWarning code: 505",
+                           "Flash Error Code: -1010\n\nError code: 10701"};
+    }
     void unitVanishes()
     {
+        QFETCH(bool, silently);
+        QFETCH(int, pages);
+        QFETCH(QStringList, boxes);
+        const QString updater = QStringLiteral("YV Firmware Updater");
         UpdaterWindow u;
         QVERIFY(u.start());
         // Another port stays, so the failed send is not taken for a system
@@ -572,12 +615,16 @@ private slots:
         int sends = 0;
         const auto forward = u.unit->platform.onSend;
         u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            if (silently && s == 0xC7) {
+                u.unit->platform.vanish(updater);
+                return;
+            }
             forward(output, s, d1, d2);
-            if (++sends == 3000) {
+            if (!silently && ++sends == 3000) {
                 // Unplugged: its ports go and sends to it fail.
-                u.unit->platform.setSendFails(QStringLiteral("YV Firmware Updater"), true);
-                u.unit->platform.removeInput(QStringLiteral("YV Firmware Updater"));
-                u.unit->platform.removeOutput(QStringLiteral("YV Firmware Updater"));
+                u.unit->platform.setSendFails(updater, true);
+                u.unit->platform.removeInput(updater);
+                u.unit->platform.removeOutput(updater);
             }
         };
         u.watcher->clear();
@@ -585,22 +632,17 @@ private slots:
         QVERIFY(!u.w->updateFirmware(path));
 
         u.unit->platform.onSend = forward;
-        QVERIFY(!comDfu.isConnected());
         QCOMPARE(u.unit->unit.bootloader().acknowledgedEnds(), 0);
-        QCOMPARE(u.unit->unit.bootloader().committedPages().size(), 1);
-        // The failed send's message, then the flash's.
+        QCOMPARE(u.unit->unit.bootloader().committedPages().size(), pages);
+        // The lost link's message, then the flash's.
         QCOMPARE(u.watcher->count(), 2);
-        QCOMPARE(u.watcher->seen().first().text.section(QLatin1Char('<'), 0, 0),
-                 QStringLiteral("Message not sent"));
-        QCOMPARE(u.watcher->last().text,
-                 QStringLiteral("Flash Error Code: -1\n\nError code: 10701"));
-        for (const ModalWatcher::Seen &seen : u.watcher->seen())
-            QVERIFY(seen.title != successTitle);
-        // The failed send put the window in its disconnected state, and the
-        // end of the flash gave no updater control back.
-        QCOMPARE(u.w->ui->statusLabel->text(), QStringLiteral("ZT4Q not connected"));
-        QCOMPARE(u.w->ui->tabWidget->indexOf(u.w->ui->firmwareTab), -1);
-        QVERIFY(controlsDisabled(u.w.get()));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(u.watcher->seen().at(i).text.startsWith(boxes.at(i)),
+                     qPrintable(u.watcher->seen().at(i).text));
+        // The window is in its disconnected state, and the end of the flash
+        // gave no updater control back.
+        const QString mismatch = lostLinkMismatch(u.w.get());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };
 

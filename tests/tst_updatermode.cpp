@@ -25,16 +25,6 @@ const QString message900 = QStringLiteral(
     "not panic:\n- Close this interface, and unplug the ZT4Q.\n- Then press the start button on "
     "the ZT4Q hardware device while plugging the USB. This will force the ZT4Q to start in "
     "Firmware Updater mode.\n- Load your Firmware file again.");
-
-QList<int> readIndices(const QList<FakeMidiPlatform::Sent> &sent)
-{
-    QList<int> indices;
-    for (const FakeMidiPlatform::Sent &s : sent) {
-        if (s.status() == 0xB7 && s.data1() == 127)
-            indices << s.data2();
-    }
-    return indices;
-}
 } // namespace
 
 class TestUpdaterMode : public QObject
@@ -133,38 +123,97 @@ private slots:
         QVERIFY(u.w->ui->actionLoad_now->isVisible());
     }
 
-    // A failed read inside the Unique ID adds its negative result, written
-    // with its sign.
-    void failedIdRead_data()
+    // The updater falling silent, killed, unplugged or garbled part-way
+    // through the entry's reads: the first read that fails for good ends the
+    // entry as a lost link, told once by the failure's own message, in both
+    // builds, and nothing built of the failed reads is shown (the stand-in's
+    // killed updater once gave "DFU Connected" with the Unique ID
+    // 85DBBF-4-4-4-4-4-4-4-4-4). Only a bootloader that answers neither
+    // version read is a legacy one: one answer and one silence is a link
+    // lost between the two, never "Legacy Bootloader Detected" or 10703.
+    void linkLostDuringEntry_data()
     {
-        QTest::addColumn<int>("p72");
-        QTest::addColumn<QString>("id");
-        QTest::newRow("a sum still positive") << 0x40 << "3E00000000000";
-        QTest::newRow("a negative sum") << 0 << "-200000000000";
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("failingIndex");   // the first read that fails
+        QTest::addColumn<QList<int>>("reads");
+        QTest::addColumn<QString>("message");
+        const QString lost = QStringLiteral("Timeout - No communication with Device\n\n"
+                                            "Warning code: 505");
+        for (const bool table : {true, false}) {
+            const auto row = [table](const char *name) -> QTestData & {
+                return QTest::addRow("%s%s", name, table ? "" : ", no legacy coding") << table;
+            };
+            row("major answered, minor silent")
+                << "silent" << 126 << identityReadsUntil(126, 3) << lost;
+            row("major silent, minor answered")
+                << "silent" << 125 << identityReadsUntil(125, 3) + QList<int>{126} << lost;
+            // The 9th of the 26 reads, and the last.
+            row("killed after 8 reads") << "killed" << 66 << identityReadsUntil(66, 3) << lost;
+            row("killed after 25 reads") << "killed" << 51 << identityReadsUntil(51, 3) << lost;
+            row("unplugged after 8 reads")
+                << "unplugged" << 66 << identityReadsUntil(66, 1)
+                << "Message not sent<br/>183 127 66\n\nWarning code: 500";
+            row("three wrong answers to the 9th read")
+                << "garbled" << 66 << identityReadsUntil(66, 3)
+                << "Error: Incorrect Communication with Device\n\n\nWarning code: 507";
+        }
     }
-    void failedIdRead()
+    void linkLostDuringEntry()
     {
-        QFETCH(int, p72);
-        QFETCH(QString, id);
+        QFETCH(bool, table);
+        QFETCH(QString, how);
+        QFETCH(int, failingIndex);
+        QFETCH(QList<int>, reads);
+        QFETCH(QString, message);
+        installLegacyNibbleTable(table ? std::optional(testNibbleTable) : std::nullopt);
+        const QString updater = QStringLiteral("YV Firmware Updater");
         UpdaterWindow u;
-        QVERIFY(u.start());
-        for (int k = 50; k <= 73; ++k)
-            u.unit->unit.setBootloaderParameter(k, k == 72 ? p72 : 0);
-        const auto forward = u.unit->platform.onSend;
-        bool scripted = false;
-        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
-            // Three silent tries for the read of 73.
-            if (s == 0xB7 && d2 == 73 && !scripted) {
-                scripted = true;
-                for (int i = 0; i < 3; ++i)
-                    u.unit->unit.scriptFault(SimFault::silence());
+        QVERIFY(u.start([](SimulatedUnit &unit) {
+            for (int k = 50; k <= 73; ++k)
+                unit.setBootloaderParameter(k, k == 72 ? 0x40 : k == 73 ? 0x45 : 0x5A);
+        }));
+        // Another port stays, so that the unplugged updater's failed send is
+        // not taken for a system without ports.
+        u.unit->platform.addOutput(QStringLiteral("Synth Out"));
+        atFirstRequest(*u.unit, 0xB7, quint8(failingIndex), [&] {
+            if (how == QLatin1String("killed")) {
+                u.unit->platform.vanish(updater);
+                return false;
             }
-            forward(output, s, d1, d2);
-        };
+            if (how == QLatin1String("unplugged")) {
+                u.unit->platform.setSendFails(updater, true);
+                u.unit->platform.removeInput(updater);
+                u.unit->platform.removeOutput(updater);
+                return false;
+            }
+            const SimFault fault = how == QLatin1String("silent")
+                                       ? SimFault::silence()
+                                       : SimFault::wrongAnswer(SimMessage{0xB7, 1, 1, 1});
+            for (int i = 0; i < 3; ++i)
+                u.unit->unit.scriptFault(fault);
+            return true;
+        });
+        QFile::remove(logFileName());
+        const qint64 mark = u.unit->platform.elapsedMs();
         u.watcher->clear();
-        QVERIFY(!u.w->enterUpdaterMode());
-        u.unit->platform.onSend = forward;
-        QCOMPARE(u.w->ui->uniqueIDValue->text(), id);
+
+        u.w->refreshAllPorts();
+        QTest::qWait(200);
+
+        // No read after the failed one, and no other box.
+        QCOMPARE(readIndices(since(u.unit->requests(), mark)), reads);
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().text, message);
+        QCOMPARE(logLines(QStringLiteral("> Err ")).size(), 1);
+        QVERIFY(logLines(QStringLiteral("DFU Connected")).isEmpty());
+        const QString mismatch = lostLinkMismatch(u.w.get());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(u.w->ui->firmwareVersionValue->text(), QStringLiteral("NA"));
+        QCOMPARE(u.w->ui->uniqueIDValue->text(), QStringLiteral("NA"));
+        for (const QLabel *label : u.w->findChildren<QLabel *>())
+            QVERIFY2(!label->text().contains(QLatin1String("DFU"), Qt::CaseInsensitive),
+                     qPrintable(label->text()));
     }
 
     // Inside the reads of an entry nothing looks for the unit again, enters
@@ -262,16 +311,18 @@ private slots:
             QCOMPARE(u.w->ui->firmwareVersionValue->text(), QStringLiteral("NA"));
     }
 
-    // A close among the entry's reads, by Quit or by the language restart,
-    // ends the entry: no read goes out after the close, and no box opens.
+    // A close among the entry's reads by Quit ends the entry: no read goes
+    // out after the close, and no box opens. The language choice, which
+    // would restart the window, is locked among them: no question, and the
+    // entry reads on.
     void closeDuringEntry_data()
     {
         QTest::addColumn<int>("closeAt");   // the close comes in the read of this parameter
         QTest::addColumn<bool>("restart");
         QTest::newRow("Quit in the version's read") << 125 << false;
         QTest::newRow("Quit in the Unique ID's reads") << 72 << false;
-        QTest::newRow("language restart in the version's read") << 126 << true;
-        QTest::newRow("language restart in the Unique ID's reads") << 60 << true;
+        QTest::newRow("language choice in the version's read") << 126 << true;
+        QTest::newRow("language choice in the Unique ID's reads") << 60 << true;
     }
     void closeDuringEntry()
     {
@@ -297,23 +348,25 @@ private slots:
             });
         };
         u.watcher->clear();
-        // The restart question, answered yes; then nothing more.
-        u.watcher->answer(QMessageBox::Yes);
 
         u.w->refreshAllPorts();
         QTest::qWait(100);
         u.unit->platform.onSend = forward;
 
         QVERIFY(readsAtClose > 0);
+        QVERIFY(!restartRequested);
+        if (restart) {
+            QVERIFY(u.w->isVisible());
+            QVERIFY(readIndices(u.unit->requests()).size() > readsAtClose);
+            for (const auto &seen : u.watcher->seen())
+                QVERIFY(seen.title != QStringLiteral("Restart to apply changes"));
+            return;
+        }
         QVERIFY(!u.w->isVisible());
         QCOMPARE(readIndices(u.unit->requests()).size(), readsAtClose);
         // The closing window is not told that the updater is connected.
         QVERIFY(u.w->ui->statusLabel->text() != QStringLiteral("DFU connected"));
-        QCOMPARE(u.watcher->count(), restart ? 1 : 0);
-        if (restart)
-            QCOMPARE(u.watcher->last().title, QStringLiteral("Restart to apply changes"));
-        QCOMPARE(restartRequested, restart);
-        restartRequested = false;
+        QCOMPARE(u.watcher->count(), 0);
     }
 
     void notConnected()

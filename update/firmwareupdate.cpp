@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "device/midi.h"
 #include "presets/sessionfile.h"
 #include "update/firmwarecoding.h"
 #include "update/websettings.h"
@@ -31,6 +32,20 @@ QString startFolder()
     return QDir::currentPath();
 }
 
+// Both of the updater's ports are still in the system's lists.
+bool updaterPortsListed()
+{
+    const auto listed = [](int count, QString (*name)(int), const QString &port) {
+        for (int id = 0; id < count; ++id) {
+            if (name(id) == port)
+                return true;
+        }
+        return false;
+    };
+    return listed(midi::outPortCount(), &midi::outPortName, savedZtOutName)
+           && listed(midi::inPortCount(), &midi::inPortName, savedZtInName);
+}
+
 void rememberFolder(const QString &path)
 {
     SessionFile::instance().setValue(dfuGroup, lastPathKey, QFileInfo(path).absolutePath());
@@ -48,19 +63,22 @@ bool MainWindow::updateFirmware(const QString &path)
     const RunMark running(this, flashRunning);
     setUpdaterControls({false, false, false, false});
 
-    const BootloaderVersion bootloader = readBootloaderVersion();
-    const QString folder = startFolder();
-    // A current bootloader that stops answering is a lost link, not a legacy
-    // one; a read that failed gives no version to act on.
-    const bool silentCurrent = bootloader.kind == BootloaderVersion::Silent
-                               && updaterBootloader == BootloaderVersion::Current;
-    if (bootloader.kind == BootloaderVersion::Failed || silentCurrent) {
-        if (silentCurrent)
-            updaterLinkLost();
+    // A read that failed gives nothing to act on: a silent updater is a lost
+    // link, three wrong answers give the controls back for another try.
+    const auto readFailed = [&](bool silent) {
+        if (silent)
+            updaterLinkLost(true);
         else if (comDfu.isConnected())
             setUpdaterControls(before);
         return false;
-    }
+    };
+    const BootloaderVersion bootloader = readBootloaderVersion();
+    const QString folder = startFolder();
+    // A current bootloader that stops answering is a lost link, not a legacy one.
+    const bool silentCurrent = bootloader.kind == BootloaderVersion::Silent
+                               && updaterBootloader == BootloaderVersion::Current;
+    if (bootloader.kind == BootloaderVersion::Failed || silentCurrent)
+        return readFailed(silentCurrent || bootloader.failure == -2);
     const bool current = bootloader.kind == BootloaderVersion::Current;
     if (!current && !legacyNibbleTable()) {
         refuseLegacyBootloader();
@@ -69,9 +87,10 @@ bool MainWindow::updateFirmware(const QString &path)
     QString caption;
     QString filter;
     if (current) {
-        const QString id = readUniqueId();
-        if (!comDfu.isConnected())
-            return false;
+        int failure = 0;
+        const QString id = readUniqueId(failure);
+        if (id.isEmpty())
+            return readFailed(failure == -2);
         caption = tr("Bootloader Version: %1.%2 | Unique ID: %3 | Enter firmware ZT file .ztf")
                       .arg(bootloader.major)
                       .arg(bootloader.minor)
@@ -110,6 +129,10 @@ bool MainWindow::updateFirmware(const QString &path)
     }
 
     const int result = current ? flashZtfFile(stream) : flashZt4qFile(stream);
+    // A unit gone from the system during the flash is a lost link even where
+    // the sends to it raised no error.
+    if (result != 0 && !updaterPortsListed())
+        updaterLinkLost(true);
     if (result != 0) {
         // The progress texts go: the label tells the outcome, or the lost
         // unit when the link failed during the run.

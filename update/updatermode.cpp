@@ -49,14 +49,18 @@ bool MainWindow::enterUpdaterMode()
     const QString logStart = QStringLiteral("DFU Connected - Version: ");
     const QString version =
         QString::number(bootloader.major) + QLatin1Char('.') + QString::number(bootloader.minor);
+    int failure = bootloader.failure;
     const QString id =
-        bootloader.kind == BootloaderVersion::Current ? readUniqueId() : QString();
+        bootloader.kind == BootloaderVersion::Current ? readUniqueId(failure) : QString();
     if (windowClosing)
         return false;
-    // Lost among the reads: the failed send said so, and the window shows
-    // the lost unit.
-    if (!comDfu.isConnected())
+    // The first read that failed for good ends the entry: the link is lost,
+    // and nothing of what was read is shown or offered.
+    if (bootloader.kind == BootloaderVersion::Failed
+        || (bootloader.kind == BootloaderVersion::Current && id.isEmpty())) {
+        updaterLinkLost(failure == -2);
         return false;
+    }
     if (bootloader.kind == BootloaderVersion::Current) {
         ui->firmwareVersionValue->setText(version);
         ui->uniqueIDValue->setText(id);
@@ -70,9 +74,9 @@ bool MainWindow::enterUpdaterMode()
                    "download the last firmware update on %1\n\nOr contact us at:\n%2")
                     .arg(firmwarePageAddress(), contactAddress()));
         }
-    } else if (bootloader.kind != BootloaderVersion::Failed) {
-        // A read that failed was reported as such: only a bootloader that
-        // answered 0 or 1, or did not answer at all, is a legacy one.
+    } else {
+        // Only a bootloader that answered 0 or 1, or answered neither read,
+        // is a legacy one.
         if (bootloader.major == 1) {
             ui->firmwareVersionValue->setText(version);
             logLine(logStart + version);
@@ -86,8 +90,8 @@ bool MainWindow::enterUpdaterMode()
         else
             refuseLegacyBootloader();
     }
-    // Lost during the reads or the automatic update: the disconnected state
-    // holds, with no control of the updater.
+    // Lost during the automatic update: the disconnected state holds, with
+    // no control of the updater.
     if (!comDfu.isConnected())
         return false;
     // A flash attempt of the automatic update, or a refused legacy
@@ -141,38 +145,50 @@ void MainWindow::on_exitUpdaterButton_clicked()
     exitUpdaterMode();
 }
 
-QString MainWindow::readUniqueId()
+QString MainWindow::readUniqueId(int &failure)
 {
     // Twelve pairs from (72, 73) down to (50, 51), each sum in upper-case
-    // hexadecimal without leading zeros; a failed read's negative result
-    // makes a signed sum.
+    // hexadecimal without leading zeros. The reads stop at the first that
+    // fails: what follows it would only repeat the failure.
     QString id;
-    for (int k = 72; k >= 50 && !windowClosing; k -= 2) {
-        const int first = comDfu.readParameter(k);
-        const int sum = first + comDfu.readParameter(k + 1);
-        id += (sum < 0 ? QStringLiteral("-") : QString())
-              + QString::number(qAbs(sum), 16).toUpper();
+    for (int k = 72; k >= 50; k -= 2) {
+        int sum = 0;
+        for (const int index : {k, k + 1}) {
+            const int value = comDfu.readParameter(index);
+            if (value < 0) {
+                failure = value;
+                return QString();
+            }
+            sum += value;
+        }
+        id += QString::number(sum, 16).toUpper();
     }
     return id;
 }
 
 MainWindow::BootloaderVersion MainWindow::readBootloaderVersion()
 {
-    const int major = comDfu.readParameter(125);
-    const int minor = windowClosing ? -1 : comDfu.readParameter(126);
     // -1: three wrong answers (message 507) or the link lost; -2: no answer.
-    BootloaderVersion::Kind kind = BootloaderVersion::Silent;
+    const int major = comDfu.readParameter(125);
+    const int minor = windowClosing || major == -1 ? -1 : comDfu.readParameter(126);
+    // A legacy bootloader answers no read at all; one answer and one silence
+    // is a link lost between the two.
     if (major >= 0 && minor >= 0)
-        kind = major >= 2 ? BootloaderVersion::Current : BootloaderVersion::Legacy;
-    else if (major == -1 || minor == -1 || !comDfu.isConnected())
-        kind = BootloaderVersion::Failed;
-    return {kind, major, minor};
+        return {major >= 2 ? BootloaderVersion::Current : BootloaderVersion::Legacy, major, minor,
+                0};
+    if (major == -2 && minor == -2)
+        return {BootloaderVersion::Silent, major, minor, 0};
+    return {BootloaderVersion::Failed, major, minor, minor < 0 ? minor : major};
 }
 
-void MainWindow::updaterLinkLost()
+void MainWindow::updaterLinkLost(bool silent)
 {
-    showMessage(this, QObject::tr("Timeout - No communication with Device"), 505,
-                QStringLiteral("xxx"), true);
+    // A failed send has put the window in its disconnected state already.
+    if (!comDfu.isConnected())
+        return;
+    if (silent)
+        showMessage(this, QObject::tr("Timeout - No communication with Device"), 505,
+                    QStringLiteral("xxx"), true);
     comDfu.setConnected(false);
     setDisconnectedState();
 }

@@ -52,6 +52,19 @@ void FakeMidiPlatform::removeOutput(const QString &name)
                   outputs.end());
 }
 
+void FakeMidiPlatform::vanish(const QString &name)
+{
+    removeInput(name);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Port &p : outputs) {
+        if (p.name == name && p.handle)
+            vanishedOutputs.push_back(p);
+    }
+    outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
+                                 [&](const Port &p) { return p.name == name; }),
+                  outputs.end());
+}
+
 void FakeMidiPlatform::renameInput(int index, const QString &name)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -92,6 +105,7 @@ void FakeMidiPlatform::clearPorts()
     std::lock_guard<std::mutex> lock(mutex);
     inputs.clear();
     outputs.clear();
+    vanishedOutputs.clear();
     failingSends.clear();
 }
 
@@ -175,12 +189,16 @@ void FakeMidiPlatform::run()
     }
 }
 
-std::uintptr_t FakeMidiPlatform::freeHandle(const std::vector<Port> &ports) const
+std::uintptr_t FakeMidiPlatform::freeHandle(const std::vector<Port> &ports,
+                                            const std::vector<Port> &taken) const
 {
     // The smallest free value: handles are reused after a close, as real
     // platforms may do.
+    const auto free = [](const std::vector<Port> &list, std::uintptr_t h) {
+        return std::none_of(list.begin(), list.end(), [h](const Port &p) { return p.handle == h; });
+    };
     for (std::uintptr_t h = 1;; ++h) {
-        if (std::none_of(ports.begin(), ports.end(), [h](const Port &p) { return p.handle == h; }))
+        if (free(ports, h) && free(taken, h))
             return h;
     }
 }
@@ -278,7 +296,7 @@ unsigned FakeMidiPlatform::openOutput(int index, MidiOutHandle *handle)
     Port &p = outputs[index];
     if (p.handle)
         return MidiErrAlreadyOpen;
-    p.handle = freeHandle(outputs);
+    p.handle = freeHandle(outputs, vanishedOutputs);
     closedOutputHandles.erase(
         std::remove(closedOutputHandles.begin(), closedOutputHandles.end(), p.handle),
         closedOutputHandles.end());
@@ -294,6 +312,12 @@ unsigned FakeMidiPlatform::sendShort(MidiOutHandle handle, std::uint32_t message
         auto it = std::find_if(outputs.begin(), outputs.end(),
                                [handle](const Port &p) { return handle && p.handle == handle; });
         if (it == outputs.end()) {
+            const auto gone = std::find_if(vanishedOutputs.begin(), vanishedOutputs.end(),
+                                           [handle](const Port &p) { return p.handle == handle; });
+            if (handle && gone != vanishedOutputs.end()) {
+                log.append(Sent{gone->name, message, clock.elapsed()});
+                return MidiOk;
+            }
             if (std::find(closedOutputHandles.begin(), closedOutputHandles.end(), handle)
                 != closedOutputHandles.end())
                 ++stale;
@@ -312,6 +336,13 @@ unsigned FakeMidiPlatform::sendShort(MidiOutHandle handle, std::uint32_t message
 unsigned FakeMidiPlatform::closeOutput(MidiOutHandle handle)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    const auto gone = std::find_if(vanishedOutputs.begin(), vanishedOutputs.end(),
+                                   [handle](const Port &p) { return handle && p.handle == handle; });
+    if (gone != vanishedOutputs.end()) {
+        closedOutputHandles.push_back(handle);
+        vanishedOutputs.erase(gone);
+        return MidiOk;
+    }
     for (Port &p : outputs) {
         if (handle && p.handle == handle) {
             closedOutputHandles.push_back(p.handle);

@@ -38,6 +38,10 @@ public:
     void addOutput(const QString &name);
     void removeInput(const QString &name);   // every port of that name
     void removeOutput(const QString &name);
+    // Every port of that name leaves the lists, while an output of that name
+    // that is open still takes sends, which reach no one: a peer gone from a
+    // system that does not tell its senders (JACK, ALSA).
+    void vanish(const QString &name);
     void renameInput(int index, const QString &name);
     void renameOutput(int index, const QString &name);
     void setInputNameFails(int index, bool fails);
@@ -98,7 +102,8 @@ private:
     };
 
     void queue(const QString &inputName, std::uint32_t message, int delayMs);
-    std::uintptr_t freeHandle(const std::vector<Port> &ports) const;
+    std::uintptr_t freeHandle(const std::vector<Port> &ports,
+                              const std::vector<Port> &taken = {}) const;
     void run();
 
     QElapsedTimer clock;
@@ -107,6 +112,7 @@ private:
     std::condition_variable wake;
     std::vector<Port> inputs;
     std::vector<Port> outputs;
+    std::vector<Port> vanishedOutputs;   // open, no longer listed
     std::map<QString, bool> failingSends;
     std::vector<std::uintptr_t> closedOutputHandles;
     QList<Sent> log;
