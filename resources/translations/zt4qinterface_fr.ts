@@ -2228,7 +2228,7 @@ Code d&apos;erreur : </translation>
     </message>
     <message>
         <source>Var - Combos</source>
-        <translation>Var - Listes</translation>
+        <translation>Var - Combos</translation>
     </message>
     <message>
         <source>Var - Position</source>
@@ -2244,7 +2244,7 @@ Code d&apos;erreur : </translation>
     </message>
     <message>
         <source>Var - Glide</source>
-        <translation>Var - Glissé</translation>
+        <translation>Var - Glide</translation>
     </message>
     <message>
         <source>No device Out found</source>
