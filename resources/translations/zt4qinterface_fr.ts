@@ -1952,6 +1952,10 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
         <translation>===== </translation>
     </message>
     <message>
+        <source>Reading the ZT4Q... %1</source>
+        <translation>Lecture du ZT4Q... %1</translation>
+    </message>
+    <message>
         <source>Reading the ZT4Q... %1 / %2</source>
         <translation>Lecture du ZT4Q... %1 / %2</translation>
     </message>
