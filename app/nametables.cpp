@@ -55,7 +55,9 @@ QString octave(int note)
     return QString::number(note / 12 - 1);
 }
 
-// One initialiser object keeps the specified order of filling within this unit.
+// Fills the tables before main(): the variable sources, the controllers,
+// then the notes. Its one object is defined after the tables, so that it runs
+// once they are constructed.
 struct Filler {
     Filler()
     {

@@ -138,13 +138,13 @@ void MainWindow::enableButtonClicked(int nPort, int nIndex)
 
 // The mask in three 7-bit parts; a failed part leaves the mask and the
 // buttons as they were, and the mask unknown.
-bool MainWindow::showBeamEnableMask(int nPort)
+bool MainWindow::showBeamEnableMask(int nPort, ParameterRead read)
 {
     if (!validPort(nPort))
         return false;
     int mask = 0;
     for (int part = 0; part < 3; ++part) {
-        const int value = comZt4q.readParameter(65 + 3 * nPort + part);
+        const int value = read(65 + 3 * nPort + part);
         if (value < 0) {
             beamEnableMaskKnown[nPort] = false;
             return false;

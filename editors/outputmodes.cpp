@@ -160,25 +160,25 @@ void MainWindow::readMidiModeValues(int nPort)
     showMidiModeValues(nPort);
 }
 
-bool MainWindow::showMidiModeValues(int nPort)
+bool MainWindow::showMidiModeValues(int nPort, ParameterRead read)
 {
     if (nPort < 0 || nPort >= portCount)
         return false;
     QScopedValueRollback<bool> guard(updatingUi, true);
     QComboBox *const(&combos)[3][3] = midiModeCombos[nPort];
     for (int m = 0; m < 3; ++m) {
-        const int channel = comZt4q.readParameter(31 + 9 * nPort + 3 * m);
+        const int channel = read(31 + 9 * nPort + 3 * m);
         if (channel < 0)
             return false;
         if (combos[m][0])
             combos[m][0]->setCurrentIndex(channel);
     }
-    const int flags = comZt4q.readParameter(28 + nPort);
+    const int flags = read(28 + nPort);
     if (flags < 0)
         return false;
     for (int m = 0; m < 3; ++m) {
         for (int k = 1; k < 3; ++k) {
-            const int v = comZt4q.readParameter(31 + 9 * nPort + 3 * m + k);
+            const int v = read(31 + 9 * nPort + 3 * m + k);
             if (v < 0)
                 return false;
             const bool variable = flags & (1 << (2 * m + k - 1));
@@ -225,12 +225,12 @@ void MainWindow::updateOutputEnableButtons(int nPort)
     showOutputEnableStates(nPort);
 }
 
-bool MainWindow::showOutputEnableStates(int nPort)
+bool MainWindow::showOutputEnableStates(int nPort, ParameterRead read)
 {
     if (nPort < 0 || nPort >= portCount)
         return false;
     for (int p = 0; p < portCount; ++p) {
-        const int value = comZt4q.readParameter(25 + p);
+        const int value = read(25 + p);
         if (value < 0)
             return false;
         portEnableStates[p] = value;

@@ -4,28 +4,51 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <utility>
 
-#include <algorithm>
-
-ReadoutProgress::ReadoutProgress(QLabel *label, int planned)
-    : label(label), before(label->text()), planned(planned)
+int unitRead(int index)
 {
+    return comZt4q.readParameter(index);
+}
+
+ReadoutProgress *ReadoutProgress::running = nullptr;
+
+ReadoutProgress::ReadoutProgress(QLabel *label)
+    : interrupted(running), label(label), before(label->text())
+{
+    // The read tells when its request leaves, once, before its wait: what
+    // is requested inside the wait is not this request.
     requests = QObject::connect(&comZt4q, &ComHwZt4q::parameterRequested, label, [this] {
+        if (!std::exchange(requesting, false))
+            return;
         ++done;
         show();
     });
+    running = this;
     show();
 }
 
 ReadoutProgress::~ReadoutProgress()
 {
     QObject::disconnect(requests);
+    running = interrupted;
 }
 
-void ReadoutProgress::plan(int total)
+int ReadoutProgress::read(int index)
 {
-    planned = total;
-    show();
+    if (!running)
+        return unitRead(index);
+    ReadoutProgress *const readout = running;
+    readout->requesting = true;
+    const int value = unitRead(index);
+    readout->requesting = false;
+    return value;
+}
+
+void ReadoutProgress::planRemaining(int requests)
+{
+    running->total = running->done + requests;
+    running->show();
 }
 
 void ReadoutProgress::restoreText()
@@ -36,7 +59,10 @@ void ReadoutProgress::restoreText()
 
 void ReadoutProgress::show()
 {
-    label->setText(QCoreApplication::translate("MainWindow", "Reading the ZT4Q... %1 / %2")
-                       .arg(done)
-                       .arg(std::max(planned, done)));
+    const QString text =
+        total < 0 ? QCoreApplication::translate("MainWindow", "Reading the ZT4Q... %1").arg(done)
+                  : QCoreApplication::translate("MainWindow", "Reading the ZT4Q... %1 / %2")
+                        .arg(done)
+                        .arg(total);
+    label->setText(text);
 }

@@ -43,10 +43,10 @@ bool atLeast(int major, int minor, int wantedMajor, int wantedMinor)
     return major > wantedMajor || (major == wantedMajor && minor >= wantedMinor);
 }
 
-// One read that counts as failed when the unit gave no value.
-bool readInto(int index, int *value)
+// One read of the read-out that counts as failed when the unit gave no value.
+bool readInto(int index, int *value, ParameterRead read = ReadoutProgress::read)
 {
-    *value = comZt4q.readParameter(index);
+    *value = read(index);
     return *value >= 0;
 }
 
@@ -74,23 +74,42 @@ QList<int> checkedIndices()
     return indices;
 }
 
-// The requests of a whole read-out of a running unit with `portPairs` port
-// pairs, `beams` beams in use and the firmware major.minor, step by step.
-int plannedRequests(int portPairs, int beams, int major, int minor)
+// The unit's musical ports: Port 1 always, Port 3 from three pairs on,
+// Port 4 with four.
+bool portShown(int portPairs, int port)
 {
-    const int identity = 8 + 1;   // serial and version twice, port count
-    const int shownPorts = portPairs > 2 ? (portPairs == 3 ? 2 : 3) : 1;
-    // Detection state, beams, detection group, inversions and filter, X
-    // ranges, height group; per port shown its enable bytes, modes, mask
-    // and notes; every note combo and every angle.
-    const int perPort = 3 + 10 + 3 + beams;
-    const int fill = 1 + 1 + 8 + 2 + 7 + 7 + shownPorts * perPort + 3 * 16 + 2 * 16;
-    int tail = 0;
+    return port == 0 || (portPairs > 2 && (port == 1 || portPairs != 3));
+}
+
+// The beams whose notes a port's keyboard shows.
+int beamsInUse(int nBeams)
+{
+    return std::min(nBeams, int(MainWindow::beamCount));
+}
+
+// The requests that a read-out makes from the number of beams of its fill on
+// to its end, for a unit with `portPairs` port pairs, `nBeams` beams and the
+// firmware major.minor.
+int requestsAfterBeams(int portPairs, int nBeams, int major, int minor)
+{
+    // Detection group; inversions and angle filter; glide stabilization and
+    // X ranges; height group.
+    int requests = 8 + 2 + 7 + 7;
+    // Per port shown: the enable bytes of all ports, its three modes (three
+    // channels, the flags, six data), its mask in three parts, its notes.
+    for (int p = 0; p < MainWindow::portCount; ++p) {
+        if (portShown(portPairs, p))
+            requests += MainWindow::portCount + 10 + 3 + beamsInUse(nBeams);
+    }
+    // Every note combo, every angle in two parts.
+    requests += (MainWindow::portCount + 2) * MainWindow::beamCount;
+    // The tail: the centre height tested, then shown; the smoothing, the
+    // substitute values tested, then shown, one read per effect box.
     if (atLeast(major, minor, 8, 2))
-        tail += 2;
+        requests += 2;
     if (atLeast(major, minor, 8, 3))
-        tail += 1 + 5 + 4 + 6;
-    return identity + int(checkedIndices().size()) + fill + tail;
+        requests += 1 + 5 + 4 + 6;
+    return requests;
 }
 } // namespace
 
@@ -99,8 +118,7 @@ int MainWindow::readDeviceParameters(bool showInfo)
     // The window stays locked from the first request to the last, and under
     // the boxes that tell the outcome.
     const RunMark reading(this, readoutRunning);
-    // Until the unit tells its ports, beams and firmware: the largest unit.
-    ReadoutProgress progress(ui->statusLabel, plannedRequests(4, beamCount, 8, 3));
+    ReadoutProgress progress(ui->statusLabel);
     QCoreApplication::processEvents();
     ui->midiTabWidget->setCurrentIndex(0);
     ui->midiTabWidget->setTabEnabled(1, false);
@@ -124,10 +142,10 @@ int MainWindow::readDeviceParameters(bool showInfo)
     // Identity: serial number and firmware version, read twice.
     bool failed = false;
     for (int index = 123; index <= 126 && !failed; ++index)
-        failed = comZt4q.readParameter(index) < 0;
+        failed = ReadoutProgress::read(index) < 0;
     int portPairs = -1;
     if (failed) {
-        comZt4q.readParameter(127);
+        ReadoutProgress::read(127);
     } else {
         int major, minor, serialHigh, serialLow;
         failed = !(readInto(125, &major) && readInto(126, &minor) && readInto(123, &serialHigh)
@@ -169,7 +187,6 @@ int MainWindow::readDeviceParameters(bool showInfo)
 
             failed = !readInto(127, &portPairs);
             if (!failed) {
-                progress.plan(plannedRequests(portPairs, beamCount, major, minor));
                 QScopedValueRollback<bool> guard(updatingUi, true);
                 ui->nbPortsCombo->setCurrentIndex(portPairs == 3 ? 1 : portPairs == 4 ? 2 : 0);
                 ui->midiTabWidget->setTabEnabled(1, portPairs == 3 || portPairs == 4);
@@ -183,19 +200,11 @@ int MainWindow::readDeviceParameters(bool showInfo)
     qDebug() << "Reading Parameters...";
     if (!failed) {
         const QList<int> indices = checkedIndices();
-        int nBeams = beamCount;
         for (int index : indices) {
-            const int value = comZt4q.readParameter(index);
-            failed = value < 0;
+            failed = ReadoutProgress::read(index) < 0;
             if (failed)
                 break;
-            if (index == 1)
-                nBeams = std::clamp(value, 1, int(beamCount));
         }
-        if (!failed)
-            progress.plan(plannedRequests(portPairs, nBeams,
-                                          comZt4q.versionPart(ComHwZt4q::FirmwareMajor),
-                                          comZt4q.versionPart(ComHwZt4q::FirmwareMinor)));
     }
     if (!failed)
         failed = !fillFromDevice(portPairs);
@@ -273,6 +282,9 @@ bool MainWindow::fillFromDevice(int portPairs)
     int nBeams;
     if (!readInto(1, &nBeams))
         return false;
+    ReadoutProgress::planRemaining(
+        requestsAfterBeams(portPairs, nBeams, comZt4q.versionPart(ComHwZt4q::FirmwareMajor),
+                           comZt4q.versionPart(ComHwZt4q::FirmwareMinor)));
     {
         QScopedValueRollback<bool> guard(updatingUi, true);
         ui->nBeamsXComboBox->setCurrentIndex(nBeams - 1);
@@ -357,20 +369,19 @@ bool MainWindow::fillFromDevice(int portPairs)
     spinValueCache[maxHeightCell] = v;
     ui->maxHeightSpinBox->setValue(v);
 
-    // The unit's musical ports: Port 1 always, Port 3 from three pairs on,
-    // Port 4 with four.
-    const bool portShown[portCount] = {true, portPairs > 2, portPairs > 2 && portPairs != 3};
     for (int p = 0; p < portCount; ++p) {
-        if (!portShown[p])
+        if (!portShown(portPairs, p))
             continue;
-        if (!showOutputEnableStates(p) || !showMidiModeValues(p) || !showBeamEnableMask(p))
+        const ParameterRead read = ReadoutProgress::read;
+        if (!showOutputEnableStates(p, read) || !showMidiModeValues(p, read)
+            || !showBeamEnableMask(p, read))
             return false;
         // The modes do not bring back the beam enable buttons of a unit
         // whose beams are all switched on.
         if (p == 0 && portPairs <= 2)
             setTrackedWidgetState(8, false, true);
         createKeyboard(p);
-        if (!readAssignedNotes(p, nBeams))
+        if (!readAssignedNotes(p, nBeams, read))
             return false;
     }
 
@@ -412,12 +423,12 @@ void MainWindow::createKeyboard(int nPort)
 // later ones to the wrong beams. A read can run a nested read-out that
 // replaces the keyboards, so the keyboard is looked up only once the notes
 // are in.
-bool MainWindow::readAssignedNotes(int nPort, int nBeams)
+bool MainWindow::readAssignedNotes(int nPort, int nBeams, ParameterRead read)
 {
     QList<int> notes;
-    for (int i = 0; i < std::min(nBeams, int(beamCount)); ++i) {
+    for (int i = 0; i < beamsInUse(nBeams); ++i) {
         int note;
-        if (!readInto(128 + 16 * nPort + i, &note))
+        if (!readInto(128 + 16 * nPort + i, &note, read))
             return false;
         notes << note;
     }
@@ -437,7 +448,7 @@ bool MainWindow::readVersionDependentTail(bool *failed)
     int v;
     ui->centerHeightSpinBox->hide();
     if (atLeast(major, minor, 8, 2)) {
-        if (comZt4q.readParameter(23) < 0) {
+        if (ReadoutProgress::read(23) < 0) {
             *failed = true;
         } else {
             ui->centerHeightSpinBox->show();
@@ -460,7 +471,7 @@ bool MainWindow::readVersionDependentTail(bool *failed)
     else
         *failed = true;
     for (int index = 80; index <= 84; ++index) {
-        if (comZt4q.readParameter(index) < 0)
+        if (ReadoutProgress::read(index) < 0)
             return false;
     }
     // The cells follow the unit as the minimum and maximum cells do, so that

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/readoutprogress.h"
 #include "mapping/mappingrow.h"
 
 #include <QList>
@@ -528,11 +529,11 @@ protected:
 private:
     bool fillFromDevice(int portPairs);
     void createKeyboard(int nPort);
-    bool readAssignedNotes(int nPort, int nBeams);
+    bool readAssignedNotes(int nPort, int nBeams, ParameterRead read = unitRead);
     bool readVersionDependentTail(bool *failed);
-    bool showOutputEnableStates(int nPort);
-    bool showMidiModeValues(int nPort);
-    bool showBeamEnableMask(int nPort);
+    bool showOutputEnableStates(int nPort, ParameterRead read = unitRead);
+    bool showMidiModeValues(int nPort, ParameterRead read = unitRead);
+    bool showBeamEnableMask(int nPort, ParameterRead read = unitRead);
     // Reads the beam's note back; a note other than `note` shows message `failCode`.
     void checkBeamNote(int nPort, int beam, int note, int failCode);
     void toggleOutput(int nPort, int nMode);

@@ -594,13 +594,13 @@ void TestDesktopLook::readoutStatus_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("reading");
-    QTest::newRow("en") << "en" << "Reading the ZT4Q... (\\d+) / (\\d+)";
-    QTest::newRow("fr") << "fr" << "Lecture du ZT4Q... (\\d+) / (\\d+)";
+    QTest::newRow("en") << "en" << "Reading the ZT4Q\\.\\.\\. (\\d+)(?: / (\\d+))?";
+    QTest::newRow("fr") << "fr" << "Lecture du ZT4Q\\.\\.\\. (\\d+)(?: / (\\d+))?";
 }
 
 // From the first request of a read-out to its last the status label says
-// the unit is being read, with the requests done against the total; the
-// connected text follows.
+// the unit is being read, with the read-out's requests done and, once known,
+// their total; the connected text follows.
 void TestDesktopLook::readoutStatus()
 {
     QFETCH(QString, language);
@@ -622,15 +622,21 @@ void TestDesktopLook::readoutStatus()
         shown.clear();
         QCOMPARE(b.read(false), 0);
         QVERIFY(shown.size() > 300);
-        int total = 0;
+        int done = 0;
+        int total = -1;
         for (int k = 0; k < shown.size(); ++k) {
             const auto match = progress.match(shown.at(k));
             QVERIFY2(match.hasMatch(), qPrintable(QStringLiteral("request %1: %2")
                                                        .arg(k + 1).arg(shown.at(k))));
-            QCOMPARE(match.captured(1).toInt(), k + 1);
-            total = match.captured(2).toInt();
-            QVERIFY(total >= k + 1);
+            // The first pass's slots read as well; their reads do not count.
+            const int now = match.captured(1).toInt();
+            QVERIFY(now == done + 1 || (pass == 0 && now == done));
+            done = now;
+            if (match.hasCaptured(2) && total < 0)
+                total = match.captured(2).toInt();
+            QCOMPARE(match.hasCaptured(2) ? match.captured(2).toInt() : -1, total);
         }
+        QCOMPARE(done, total);
         if (pass == 1)
             QCOMPARE(total, int(shown.size()));
         QVERIFY(b.window->ui->statusLabel->text().startsWith(

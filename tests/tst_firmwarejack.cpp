@@ -36,8 +36,12 @@ private slots:
         writeSession(returningUser());
         ModalWatcher watcher;
         {
+            // The window finds the updater and asks for its version.
+            const JackRetry::Exchange exchange;
             MainWindow w;
-            QTRY_VERIFY_WITH_TIMEOUT(comDfu.isConnected() && watcher.count() == 1, startTimeoutMs);
+            QVERIFY(exchange.eventCame(QTest::qWaitFor(
+                [&watcher] { return comDfu.isConnected() && watcher.count() == 1; },
+                startTimeoutMs)));
             QTRY_VERIFY(!QApplication::activeModalWidget());
             QCOMPARE(watcher.last().title, QStringLiteral("Device connected"));
             QCOMPARE(w.ui->firmwareVersionValue->text(), QStringLiteral("2.3"));

@@ -83,8 +83,8 @@ private slots:
         QTest::newRow("fr") << "fr"
                             << QStringList{"Do", "Do#", "Ré", "Ré#", "Mi", "Fa", "Fa#", "Sol",
                                            "Sol#", "La", "La#", "Si"}
-                            << QStringList{"Var - Clavier", "Var - Listes", "Var - Position",
-                                           "Var - Hauteur", "Var - Largeur", "Var - Glissé"};
+                            << QStringList{"Var - Clavier", "Var - Combos", "Var - Position",
+                                           "Var - Hauteur", "Var - Largeur", "Var - Glide"};
     }
     void shownNames()
     {
@@ -109,6 +109,58 @@ private slots:
             QCOMPARE(variableSourceNames[i], englishSources[i]);
         }
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // Each French source name uses the word that the window's own French
+    // texts use for the same thing.
+    void frenchSourcesAgreeWithTheWindow_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("windowText");
+        QTest::addColumn<QString>("word");
+        const struct {
+            const char *tag;
+            int source;
+            const char *name;
+            const char *windowText;
+            const char *word;
+        } rows[] = {
+            {"combos: the notes group", 1, "Var - Combos", "Notes parameters (Combo X)", "Combo"},
+            {"position: the X group", 2, "Var - Position", "Position / Width / Glide X Settings",
+             "Position"},
+            {"height: its minimum", 3, "Var - Hauteur", "Min Height", "Hauteur"},
+            {"height: a mapping row", 3, "Var - Hauteur", "Relative Height", "Hauteur"},
+            {"width: the X group", 4, "Var - Largeur", "Position / Width / Glide X Settings",
+             "Largeur"},
+            {"glide: its minimum", 5, "Var - Glide", "Min Glide", "Glide"},
+            {"glide: its inversion", 5, "Var - Glide", "Invert Glide", "glide"},
+            {"glide: the X group", 5, "Var - Glide", "Position / Width / Glide X Settings",
+             "Glide"},
+            {"glide: a mapping row", 5, "Var - Glide", "Stab Glide", "glide"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r.tag) << r.source << QString::fromUtf8(r.name) << r.windowText
+                                 << QString::fromUtf8(r.word);
+    }
+    void frenchSourcesAgreeWithTheWindow()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, name);
+        QFETCH(QString, windowText);
+        QFETCH(QString, word);
+        QTranslator translator;
+        QVERIFY(translator.load(QCoreApplication::applicationDirPath()
+                                + QStringLiteral("/zt4qinterface_fr")));
+        QCoreApplication::installTranslator(&translator);
+        const QString sourceName = variableSourceName(source);
+        const QString shown = QCoreApplication::translate("MainWindow", qPrintable(windowText));
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(sourceName, name);
+        QVERIFY2(shown != windowText, qPrintable(windowText));
+        static const QRegularExpression betweenWords(
+            QStringLiteral("\\W+"), QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY2(shown.split(betweenWords).contains(word), qPrintable(shown));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using readout::Bench;
@@ -118,6 +119,8 @@ private slots:
     void identityShown();
     void startAndPause_data();
     void startAndPause();
+    void progressTotalIsThePlan_data();
+    void progressTotalIsThePlan();
     void unitFallsSilentInFill_data();
     void unitFallsSilentInFill();
     void lostAnswerCostsOneTry_data();
@@ -702,6 +705,82 @@ void TestReadParameters::startAndPause()
              actions);
     // A value other than "running" is read once more before it is used.
     QCOMPARE(b.reads().count(0), state == 0 ? 1 : 2);
+}
+
+void TestReadParameters::progressTotalIsThePlan_data()
+{
+    QTest::addColumn<Profile>("unit");
+    QTest::addColumn<bool>("shownBefore");   // the window shows the unit as it is
+    QTest::addColumn<bool>("calibration");   // the read-out that ends a calibration
+    QTest::newRow("running") << Profile{{0, 0}} << true << false;
+    QTest::newRow("paused") << Profile{{0, 1}} << true << false;
+    QTest::newRow("neither running nor paused") << Profile{{0, 2}} << true << false;
+    QTest::newRow("two port pairs, one beam") << Profile{{127, 2}, {1, 1}} << true << false;
+    QTest::newRow("three port pairs, 16 beams, paused")
+        << Profile{{127, 3}, {1, 16}, {0, 1}} << true << false;
+    QTest::newRow("after a calibration") << Profile{{1, 8}} << true << true;
+    // The fill's slots write the form's values back and read them.
+    QTest::newRow("first read-out of the window") << typicalUnit() << false << false;
+}
+
+// The status label counts the read-out's own requests, one by one, against
+// a total that, once shown, stays as it is and is the number of requests the
+// read-out sent.
+void TestReadParameters::progressTotalIsThePlan()
+{
+    QFETCH(Profile, unit);
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, calibration);
+    bench.reset();
+    auto b = std::make_unique<Bench>();
+    b->setParameters(unit);
+    QVERIFY(b->connect());
+    if (shownBefore)
+        QCOMPARE(b->read(false), 0);
+    b->unit->unit.setHand(SimHand::Cue, 3000);
+    QStringList shown;   // the label as each read request left
+    auto forward = b->unit->platform.onSend;
+    b->unit->platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        if (readIndex({QString(), quint32(s | d1 << 8 | d2 << 16), 0}) >= 0)
+            shown << b->window->ui->statusLabel->text();
+        forward(out, s, d1, d2);
+    };
+    if (calibration)
+        b->window->learnOneAngle(0);
+    else
+        QCOMPARE(b->read(false), 0);
+
+    static const QRegularExpression reading(
+        QStringLiteral("^Reading the ZT4Q\\.\\.\\. (\\d+)(?: / (\\d+))?$"));
+    const auto first = std::find_if(shown.cbegin(), shown.cend(), [](const QString &text) {
+        return reading.match(text).hasMatch();
+    });
+    QVERIFY(first != shown.cend());
+    const QStringList readout = shown.mid(int(first - shown.cbegin()));
+    int done = 0;
+    int total = -1;
+    for (const QString &text : readout) {
+        const auto match = reading.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const int now = match.captured(1).toInt();
+        // A request of the read-out counts one; a read of a slot none.
+        QVERIFY2(now == done + 1 || (!shownBefore && now == done), qPrintable(text));
+        done = now;
+        if (match.hasCaptured(2)) {
+            if (total < 0)
+                total = match.captured(2).toInt();
+            QCOMPARE(match.captured(2).toInt(), total);
+        } else {
+            QCOMPARE(total, -1);
+        }
+    }
+    QCOMPARE(done, total);
+    if (shownBefore)
+        QCOMPARE(int(readout.size()), total);
+    else
+        QVERIFY(readout.size() > total);
+    QVERIFY(b->window->ui->statusLabel->text().startsWith(
+        QStringLiteral("ZT4Q connected: Firmware version: ")));
 }
 
 void TestReadParameters::unitFallsSilentInFill_data()

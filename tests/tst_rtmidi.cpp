@@ -231,15 +231,19 @@ private slots:
         QCOMPARE(ztInPort.start(), 0u);
 
         // Unit to tool, through the router.
+        const JackRetry::Exchange exchange;
         QSignalSpy harp(&ztInPort, &MidiDevIn::harpInCalled);
         const std::vector<unsigned char> answer{0xB7, 4, 42};
         unitSender.sendMessage(&answer);
-        QTRY_COMPARE_WITH_TIMEOUT(harp.size(), 1, 3000);
+        QVERIFY(exchange.eventCame(QTest::qWaitFor([&harp] { return !harp.isEmpty(); }, 3000)));
+        QCOMPARE(harp.size(), 1);
         QCOMPARE(ztInPort.lastMessageWord(), 0x2A04B7u);
 
         // Tool to unit.
         QCOMPARE(ztOutPort.sendShortMessage(0xB7, 127, 4), 0u);
-        QTRY_COMPARE_WITH_TIMEOUT(unitReceived.load(), 0x047FB7u, 3000);
+        QVERIFY(exchange.eventCame(
+            QTest::qWaitFor([&unitReceived] { return unitReceived.load() != 0; }, 3000)));
+        QCOMPARE(unitReceived.load(), 0x047FB7u);
 
         ztInPort.stop();
         QCOMPARE(ztInPort.close(), 0u);
@@ -319,6 +323,7 @@ private slots:
         for (Catcher *c : {&w->unit, &w->ext, &w->thruSink})
             c->clear();
 
+        const JackRetry::Exchange exchange;
         Catcher *catcher = &w->thruSink;
         if (role == QLatin1String("through")) {
             w->thruSource.send(input);
@@ -333,7 +338,7 @@ private slots:
             QCOMPARE(port.sendShortMessage(0xB0, 0x7F, 0x7F), 0u);
         }
         QList<QByteArray> events;
-        QVERIFY(catcher->takeUpToMarker(&events));
+        QVERIFY(exchange.eventCame(catcher->takeUpToMarker(&events)));
         QCOMPARE(events, wire.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{wire});
     }
 
@@ -367,13 +372,15 @@ private slots:
             w->extIn.clear();
         }
 
+        const JackRetry::Exchange exchange;
         w->controller.send(event);
         w->controller.send(marker);
         const auto received = [w] {
             std::lock_guard<std::mutex> lock(w->mutex);
             return w->extIn;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(received().contains(marker), 3000);
+        QVERIFY(exchange.eventCame(
+            QTest::qWaitFor([&received] { return received().contains(marker); }, 3000)));
         QList<QByteArray> got = received();
         got.removeAll(marker);
         QCOMPARE(got, passed.isEmpty() ? QList<QByteArray>{} : QList<QByteArray>{passed});

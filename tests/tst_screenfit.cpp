@@ -566,13 +566,13 @@ void TestScreenFit::namesInLanguage_data()
                         << QStringList{"Var - Keyboard", "Var - Combos", "Var - Position",
                                        "Var - Height", "Var - Width", "Var - Glide"}
                         << "^((Do|Ré|Fa|Sol|La)#?|Mi|Si) ?-?\\d+$"
-                           "|^Var - (Clavier|Listes|Hauteur|Largeur|Glissé)$";
+                           "|^Var - (Clavier|Hauteur|Largeur)$";
     QTest::newRow("fr") << "fr"
                         << QStringList{"Do", "Do#", "Ré", "Ré#", "Mi", "Fa", "Fa#", "Sol",
                                        "Sol#", "La", "La#", "Si"}
-                        << QStringList{"Var - Clavier", "Var - Listes", "Var - Position",
-                                       "Var - Hauteur", "Var - Largeur", "Var - Glissé"}
-                        << "^[A-G]#? ?-?\\d+$|^Var - (Keyboard|Combos|Height|Width|Glide)$";
+                        << QStringList{"Var - Clavier", "Var - Combos", "Var - Position",
+                                       "Var - Hauteur", "Var - Largeur", "Var - Glide"}
+                        << "^[A-G]#? ?-?\\d+$|^Var - (Keyboard|Height|Width)$";
 }
 
 // Every port page names the variable sources and the notes in the window's

@@ -895,33 +895,48 @@ void TestSimUnit::overJack()
         const unsigned char bytes[3] = {quint8(status), quint8(data1), quint8(data2)};
         out->sendMessage(bytes, 3);
     };
+    // Each exchange waits for the messages it expects, then compares them.
+    JackRetry::Exchange exchange;
     send(0xB7, 127, 4);
     send(0xB0, 20, 20);
     send(0xB7, 127, 4);
     send(0xB7, 126, 2);
-    QCOMPARE(collect(*in, 3, 2000), Messages({msg(0xB7, 4, 10), msg(0xB7, 4, 20), msg(0xB7, 2, 50)}));
+    Messages got = collect(*in, 3, 2000);
+    QVERIFY(exchange.eventCame(got.size() == 3));
+    QCOMPARE(got, Messages({msg(0xB7, 4, 10), msg(0xB7, 4, 20), msg(0xB7, 2, 50)}));
 
+    exchange = JackRetry::Exchange();
     unit.process.write("debug 300\npause\n");
     QVERIFY(unit.process.waitForBytesWritten(startTimeoutMs));
-    QCOMPARE(collect(*in, 2, 2000), Messages({msg(0xB5, 2, 44), msg(0xB7, 124, 1)}));
+    got = collect(*in, 2, 2000);
+    QVERIFY(exchange.eventCame(got.size() == 2));
+    QCOMPARE(got, Messages({msg(0xB5, 2, 44), msg(0xB7, 124, 1)}));
 
     // A restart: the ports vanish and come back; the unsaved write is gone.
+    exchange = JackRetry::Exchange();
     send(0xC0, 34, 0);
-    QVERIFY(waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\"")));
+    QVERIFY(exchange.eventCame(
+        waitForLine(unit.process, QStringLiteral("ports open: \"ZT4Q Interactive\""))));
     in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "zt4q sim test");
     out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "zt4q sim test");
     QVERIFY(open(*in, *out));
+    exchange = JackRetry::Exchange();
     send(0xB7, 127, 4);
-    QCOMPARE(collect(*in, 1, 2000), Messages{msg(0xB7, 4, 10)});
+    got = collect(*in, 1, 2000);
+    QVERIFY(exchange.eventCame(got.size() == 1));
+    QCOMPARE(got, Messages{msg(0xB7, 4, 10)});
 
     // A hand on cue: a learning cycle requested in the pause answers at the start.
+    exchange = JackRetry::Exchange();
     unit.process.write("hand cue 3000\n");
     QVERIFY(unit.process.waitForBytesWritten(startTimeoutMs));
     QTest::qWait(100);
     send(0xC0, 17, 0);
     send(0xB0, 48, 2);
     send(0xC0, 0, 0);
-    QCOMPARE(collect(*in, 2, 2000), Messages({msg(0x80, 0, 0), msg(0x90, 0, 0)}));
+    got = collect(*in, 2, 2000);
+    QVERIFY(exchange.eventCame(got.size() == 2));
+    QCOMPARE(got, Messages({msg(0x80, 0, 0), msg(0x90, 0, 0)}));
 
     unit.process.terminate();
     QVERIFY(unit.process.waitForFinished(startTimeoutMs));

@@ -66,7 +66,10 @@ private slots:
     void readThroughRtMidi()
     {
         // The simulated unit's own detection speed.
-        QCOMPARE(comZt4q.readParameter(4), 10);
+        const JackRetry::Exchange exchange;
+        const int value = comZt4q.readParameter(4);
+        QVERIFY(exchange.eventCame(value >= 0));
+        QCOMPARE(value, 10);
         QCOMPARE(lastCommIndex, 4);
         const QString text = trace();
         QVERIFY2(text.contains(QStringLiteral("recv B7 7F 04")), qPrintable(text));
@@ -84,7 +87,10 @@ private slots:
         QFile::remove(logFileName());
         ModalWatcher watcher;
 
-        QCOMPARE(comZt4q.readParameter(4), 10);
+        const JackRetry::Exchange exchange;
+        const int value = comZt4q.readParameter(4);
+        QVERIFY(exchange.eventCame(value >= 0));
+        QCOMPARE(value, 10);
         QCOMPARE(watcher.count(), 0);
         QVERIFY(comZt4q.isConnected());
         QFile log(logFileName());

@@ -1952,6 +1952,10 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
         <translation>===== </translation>
     </message>
     <message>
+        <source>Reading the ZT4Q... %1</source>
+        <translation>Lecture du ZT4Q... %1</translation>
+    </message>
+    <message>
         <source>Reading the ZT4Q... %1 / %2</source>
         <translation>Lecture du ZT4Q... %1 / %2</translation>
     </message>
@@ -2228,7 +2232,7 @@ Code d&apos;erreur : </translation>
     </message>
     <message>
         <source>Var - Combos</source>
-        <translation>Var - Listes</translation>
+        <translation>Var - Combos</translation>
     </message>
     <message>
         <source>Var - Position</source>
@@ -2244,7 +2248,7 @@ Code d&apos;erreur : </translation>
     </message>
     <message>
         <source>Var - Glide</source>
-        <translation>Var - Glissé</translation>
+        <translation>Var - Glide</translation>
     </message>
     <message>
         <source>No device Out found</source>

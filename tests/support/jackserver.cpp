@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/prctl.h>
 #include <utility>
 
@@ -140,15 +141,27 @@ constexpr int attempts = 3;
 struct Failure {
     QString function;
     QString tag;
-    int xruns;
+    bool lostEvent;
+    int xruns;   // those of the exchange that lost the event
 };
-int xrunsAtStart = 0;
+int (*xrunCount)() = &JackServer::xrunsSoFar;
+// The loss of an event that the running case failed on first, if any.
+std::optional<int> lossXruns;
 QList<Failure> failures;
+
+// Whether a command-line argument names a test function (as function or
+// function:data tag); every other argument is an option or its value.
+bool namesFunction(const QObject *test, const QString &argument)
+{
+    const QString name = argument.section(QLatin1Char(':'), 0, 0);
+    return !argument.startsWith(QLatin1Char('-'))
+        && test->metaObject()->indexOfMethod(qPrintable(name + QStringLiteral("()"))) >= 0;
+}
 } // namespace
 
 void caseStarts()
 {
-    xrunsAtStart = JackServer::xrunsSoFar();
+    lossXruns.reset();
 }
 
 void caseEnds()
@@ -156,28 +169,46 @@ void caseEnds()
     if (!QTest::currentTestFailed())
         return;
     failures.append({QString::fromLatin1(QTest::currentTestFunction()),
-                     QString::fromUtf8(QTest::currentDataTag()),
-                     JackServer::xrunsSoFar() - xrunsAtStart});
+                     QString::fromUtf8(QTest::currentDataTag()), lossXruns.has_value(),
+                     lossXruns.value_or(0)});
 }
 
-int exec(QObject *test, int argc, char **argv)
+Exchange::Exchange() : xrunsAtStart(xrunCount()) {}
+
+bool Exchange::eventCame(bool came) const
 {
+    if (!came && !QTest::currentTestFailed() && !lossXruns)
+        lossXruns = xrunCount() - xrunsAtStart;
+    return came;
+}
+
+int exec(QObject *test, int argc, char **argv, int (*xrunsSoFar)())
+{
+    xrunCount = xrunsSoFar;
+    QStringList options;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (i == 0 || !namesFunction(test, argument))
+            options << argument;
+    }
     int status = QTest::qExec(test, argc, argv);
     for (int attempt = 2; status != 0 && attempt <= attempts; ++attempt) {
         const QList<Failure> failed = std::exchange(failures, {});
         // Something failed outside the cases, or a case failed on its own.
-        if (status != failed.size()
-            || std::any_of(failed.begin(), failed.end(), [](const Failure &f) { return f.xruns == 0; }))
+        if (status != failed.size() || std::any_of(failed.begin(), failed.end(), [](const Failure &f) {
+                return !f.lostEvent || f.xruns == 0;
+            }))
             return status;
-        QStringList arguments{QString::fromLocal8Bit(argv[0])};
+        QStringList arguments = options;
         for (const Failure &f : failed) {
-            std::printf("%s::%s(%s) failed while the JACK server reported %d xrun(s): running it "
-                        "again (attempt %d of %d)\n",
+            std::printf("%s::%s(%s) lost an event while the JACK server reported %d xrun(s): "
+                        "running it again (attempt %d of %d)\n",
                         test->metaObject()->className(), qPrintable(f.function), qPrintable(f.tag),
                         f.xruns, attempt, attempts);
             // The command line names a case as function:data tag.
             arguments << (f.tag.isEmpty() ? f.function : f.function + QLatin1Char(':') + f.tag);
         }
+        std::printf("running: %s\n", qPrintable(arguments.join(QLatin1Char(' '))));
         std::fflush(stdout);
         status = QTest::qExec(test, arguments);
     }

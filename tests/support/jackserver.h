@@ -44,14 +44,35 @@ private:
 // Runs a test object whose cases exchange events over JACK. The dummy driver
 // drops the events of a client that misses a cycle (an xrun), which a busy
 // machine makes common, and such a loss looks like the tool's own fault. So a
-// case that failed while a server reported an xrun is run again, three times
-// in all, and says so with the xrun count; a case that fails without an xrun,
-// or three times, fails. The test object calls caseStarts() from its init()
-// and caseEnds() from its cleanup().
+// case whose failure was an expected event that did not come, while the
+// server reported an xrun during the exchange that lost it, is run again,
+// three times in all, and says so with the xrun count. Any other failure (a
+// wrong byte, an extra event, a wrong count, a loss without an xrun or with
+// xruns only before its exchange) fails at once. The test object calls
+// caseStarts() from its init() and caseEnds() from its cleanup(), and checks
+// each event it waits for through an Exchange.
 namespace JackRetry {
 void caseStarts();
 void caseEnds();
-int exec(QObject *test, int argc, char **argv);
+
+// One exchange over JACK, from its first message to the events it waits for.
+class Exchange
+{
+public:
+    Exchange();   // the exchange starts: xruns reported so far are not its own
+    // The check of an event the exchange waits for (a marker, the answer to
+    // a read): `came` as given, for QVERIFY in the test function. The first
+    // failure of a case that is such a loss may run the case again.
+    bool eventCame(bool came) const;
+
+private:
+    int xrunsAtStart;
+};
+
+// Runs the test object with the rule; the options of the first run (-o,
+// -maxwarnings and the others) hold for every run. `xrunsSoFar` counts the
+// xruns reported so far.
+int exec(QObject *test, int argc, char **argv, int (*xrunsSoFar)() = &JackServer::xrunsSoFar);
 } // namespace JackRetry
 
 // QTEST_MAIN for tests over JACK, with the rule above.

@@ -1,0 +1,77 @@
+// The retry rule of the tests over JACK: only a lost event, while the server
+// reported an xrun during its exchange, runs a case again; the first run's
+// options hold for the runs after it.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestJackRetry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rule_data()
+    {
+        QTest::addColumn<QString>("testCase");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("wrong byte under an xrun") << "wrongByteUnderXrun" << false << 1;
+        QTest::newRow("extra event under an xrun") << "extraEventUnderXrun" << false << 1;
+        QTest::newRow("lost once under an xrun") << "lostUnderXrun" << true << 2;
+        QTest::newRow("lost every run under an xrun") << "lostEveryRunUnderXrun" << false << 3;
+        QTest::newRow("lost without an xrun") << "lostWithoutXrun" << false << 1;
+        QTest::newRow("lost after an xrun of the set-up") << "lostAfterXrunInSetUp" << false << 1;
+        QTest::newRow("lost after a wrong byte") << "lostAfterWrongByte" << false << 1;
+    }
+    void rule()
+    {
+        QFETCH(QString, testCase);
+        QFETCH(bool, passes);
+        QFETCH(int, runs);
+        QProcess cases;
+        cases.start(casesProgram(), {testCase});
+        QVERIFY(cases.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(cases.readAllStandardOutput());
+        QCOMPARE(cases.exitStatus(), QProcess::NormalExit);
+        QVERIFY2((cases.exitCode() == 0) == passes, qPrintable(out));
+        QCOMPARE(out.count(QStringLiteral("run ")), runs);
+        QVERIFY2(out.contains(QStringLiteral("run %1 of %2\n").arg(runs).arg(testCase)),
+                 qPrintable(out));
+        QCOMPARE(out.count(QStringLiteral("running it again")), runs - 1);
+    }
+
+    // The rerun writes its log where the first run did, and limits warnings
+    // as the first run did.
+    void optionsKept()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("log.txt"));
+        const QStringList options{QStringLiteral("-o"), log + QStringLiteral(",txt"),
+                                  QStringLiteral("-maxwarnings"), QStringLiteral("1")};
+        QProcess cases;
+        cases.start(casesProgram(), options + QStringList{QStringLiteral("lostUnderXrun")});
+        QVERIFY(cases.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(cases.readAllStandardOutput());
+        QCOMPARE(cases.exitCode(), 0);
+        QVERIFY2(out.contains(QStringLiteral("run 2 of lostUnderXrun\n")), qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("Start testing")), qPrintable(out));
+        // Qt Test keeps its count of warnings across the runs of a process,
+        // so the limit shows only in the command line of the rerun.
+        QVERIFY2(out.contains(QStringLiteral(" ") + options.join(QLatin1Char(' '))
+                              + QStringLiteral(" lostUnderXrun\n")),
+                 qPrintable(out));
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains(QStringLiteral("PASS   : RetryCases::lostUnderXrun()")),
+                 qPrintable(text));
+    }
+
+private:
+    static QString casesProgram()
+    {
+        return QCoreApplication::applicationDirPath() + QStringLiteral("/jackretrycases");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJackRetry)
+#include "tst_jackretry.moc"
