@@ -107,9 +107,11 @@ IniLine iniLine(const QByteArray &text, qsizetype start)
 
 // The text a damaged file is salvaged from: a UTF-8 byte-order mark dropped,
 // UTF-16 with its byte-order mark decoded, and without the lines the settings
-// class cannot parse (no "=", an unclosed section name, a NUL byte). The keys
-// under a section name that cannot be read are dropped too: kept, they would
-// land in the section before it.
+// class cannot parse (no "=", a NUL byte). A section name without its closing
+// bracket names its section as the settings class reads it (the text after
+// "["), and is written closed, so that the keys under it stay in it; the keys
+// under a section line that names nothing are dropped: kept, they would land
+// in the section before it.
 struct Salvaged {
     QByteArray text;
     bool recoded = false;
@@ -139,18 +141,25 @@ Salvaged salvage(const QByteArray &bytes)
     int number = 1;
     for (qsizetype start = 0; start <= text.size();) {
         const IniLine line = iniLine(text, start);
-        const bool header = line.text.startsWith('[');
         bool readable = !line.hasNul;
-        if (header)
-            inBrokenSection = !(readable = readable && line.text.contains(']'));
-        else if (!line.text.isEmpty())
+        QByteArray closed;
+        if (line.text.startsWith('[')) {
+            const bool bracketed = line.text.contains(']');
+            const QByteArrayView named = line.text.sliced(1).trimmed();
+            readable = readable && bracketed;
+            inBrokenSection = line.hasNul || (!bracketed && named.isEmpty());
+            if (!readable && !inBrokenSection)
+                closed = '[' + named.toByteArray() + "]\n";
+        } else if (!line.text.isEmpty()) {
             readable = readable && !inBrokenSection && line.text.contains('=');
+        }
         if (!readable && result.lost++ == 0) {
             result.firstLost = number;
             kept = text.left(start);
-        } else if (readable && result.lost > 0) {
-            kept += text.mid(start, line.next - start);
         }
+        if (readable && result.lost > 0)
+            kept += text.mid(start, line.next - start);
+        kept += closed;
         number += int(QByteArrayView(text).sliced(start, qMin(line.next, text.size()) - start)
                           .count('\n'));
         start = line.next;

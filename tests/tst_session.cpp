@@ -220,6 +220,9 @@ void TestSession::damagedSessionKeepsWhatItCan_data()
                               << lost.arg(1).arg(10) << true;
     QTest::newRow("two lines")
         << withLine(withLine(goodSession, "[Broken", 3), "junk", 20) << lost.arg(2).arg(3) << true;
+    QTest::newRow("group header without its bracket")
+        << QByteArray(goodSession).replace("[Global%20Settings]", "[Global%20Settings")
+        << lost.arg(1).arg(7) << true;
     QTest::newRow("beyond the size bound")
         << goodSession + "[Filler]\nv=" + QByteArray(PresetFile::sizeBound, 'x') + '\n'
         << QStringLiteral("The session file is larger than 1024 KB and is not read: the "
@@ -262,6 +265,9 @@ void TestSession::damagedSessionKeepsWhatItCan()
     QCOMPARE(sessionValue("lang").toString(), kept ? QStringLiteral("fr") : QString());
     QCOMPARE(sessionValue("Global Settings/ContactAddress").toString(),
              kept ? QStringLiteral("help@zt4q.test") : QString());
+    QCOMPARE(sessionValue("Global Settings/WebBaseAddress").toString(),
+             kept ? QStringLiteral("http://127.0.0.1:9") : QString());
+    QCOMPARE(sessionValue("Global Settings/Width").toInt(), kept ? 700 : 0);
     QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
     watcher->clear();
     w = start();
