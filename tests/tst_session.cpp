@@ -1,8 +1,9 @@
 // The session file over real files: one keeper that reads it once per change
-// of its bytes and writes it whole; a damaged session keeps what it can; a
-// session that cannot be copied aside, or read at all, stays as it is; a
-// private copy that cannot be made is no damage; the language stays the
-// user's; the private copies of files elsewhere go where they can, never
+// of its bytes and writes it whole; a damaged session keeps what it can, and
+// is copied aside once per damage; a session that cannot be copied aside, or
+// read at all, stays as it is; a private copy that cannot be made is no
+// damage; the language stays the user's, and a choice that cannot be kept is
+// told; the private copies of files elsewhere go where they can, never
 // through a link, and a folder of them removed during the run is made again.
 
 #include "tests/tst_mainwindow_fixture.h"
@@ -157,6 +158,9 @@ private slots:
     void laterCopiesKeepEarlierOnes();
     void noPrivateCopyIsNoDamage();
     void tempFolderIsNotUsed();
+    void oneCopyPerDamage_data();
+    void oneCopyPerDamage();
+    void languageChoiceNotKept();
     void copiesWhereverTheFileLives_data();
     void copiesWhereverTheFileLives();
     void runFolderRemovedMidRun();
@@ -396,14 +400,19 @@ void TestSession::noCopyLeavesFileUnchanged()
     w->ui->extMidiInComboBox->setCurrentIndex(0);
     w->ui->extMidiInComboBox->setCurrentIndex(1);
     SessionFile::instance().setValue("DFU_Settings", "LastPath", folder);
-    watcher->answer(QMessageBox::No);
     w->ui->actionEnglish->trigger();
     QCOMPARE(sha256Of(sessionFile), before);
     closeWindow(w);
     QCOMPARE(sha256Of(sessionFile), before);
     QVERIFY(!QFileInfo::exists(keptName));
-    // Nothing more than the one warning.
-    QCOMPARE(sessionMessages(*watcher).size(), 1);
+    // Nothing more than the one warning, and the language choice that cannot
+    // be kept.
+    const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[1].text, QStringLiteral("Cannot write ") + shown(sessionFile)
+                               + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+    for (const ModalWatcher::Seen &seen : watcher->seen())
+        QVERIFY(seen.title != QLatin1String("Restart to apply changes"));
 }
 
 // A session whose bytes cannot be read is neither copied, removed nor
@@ -540,6 +549,84 @@ void TestSession::tempFolderIsNotUsed()
     QVERIFY(QDir(temp).isEmpty());
 }
 
+void TestSession::oneCopyPerDamage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("earlier"); // an earlier copy aside of other bytes
+    const QByteArray damaged = withLine(goodSession, "stray words", 7);
+    const QByteArray big =
+        goodSession + "[Filler]\nv=" + QByteArray(PresetFile::sizeBound, 'x') + '\n';
+    QTest::newRow("line without =") << damaged << QByteArray();
+    QTest::newRow("beyond the size bound") << big << QByteArray();
+    QTest::newRow("beside a copy of other bytes") << damaged << QByteArray("[A]\nk=1\njunk\n");
+}
+
+// A damaged session that cannot be written afresh is found damaged at every
+// start: the copy aside that holds its bytes serves again, and is named.
+void TestSession::oneCopyPerDamage()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, earlier);
+    if (!earlier.isEmpty())
+        writeBytes(keptName, earlier);
+    writeBytes(sessionFile, content);
+    if (!makeUnwritable(sessionFile))
+        QSKIP("no way to make a file unwritable here");
+    QString copy;
+    for (int run = 0; run < 3; ++run) {
+        SessionFile::instance().beginRun();
+        watcher->clear();
+        auto w = start();
+        closeWindow(w);
+        QStringList copies =
+            QDir().entryList({keptName + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        QCOMPARE(copies.size(), earlier.isEmpty() ? 1 : 2);
+        if (!earlier.isEmpty()) {
+            QCOMPARE(sha256Of(keptName), digest(earlier));
+            copies.removeOne(keptName);
+        }
+        if (run == 0)
+            copy = copies.value(0);
+        QCOMPARE(copies.value(0), copy);
+        QCOMPARE(sha256Of(copy), digest(content));
+        // Beside the writes refused at the start and the close.
+        const QString keptAs = QStringLiteral("\nThe session file as it was is kept as:\n")
+            + shown(copy) + QStringLiteral("\n\nWarning code: 603");
+        int named = 0;
+        for (const ModalWatcher::Seen &seen : sessionMessages(*watcher))
+            named += seen.text.endsWith(keptAs);
+        QCOMPARE(named, 1);
+    }
+    QCOMPARE(sha256Of(sessionFile), digest(content));
+}
+
+// Where the session cannot keep a language, the choice is told, once per
+// choice, and no restart is offered: the new window would come in the old
+// language.
+void TestSession::languageChoiceNotKept()
+{
+    const QByteArray english = QByteArray(goodSession).replace("lang=fr", "lang=en");
+    writeBytes(sessionFile, english);
+    if (!makeUnwritable(sessionFile))
+        QSKIP("no way to make a file unwritable here");
+    auto w = start();
+    QCOMPARE(watcher->count(), 0);
+    for (int choice = 0; choice < 2; ++choice) {
+        watcher->clear();
+        w->ui->actionFrench->trigger();
+        QTest::qWait(20);
+        QCOMPARE(watcher->count(), 1);
+        QCOMPARE(watcher->last().text,
+                 QStringLiteral("Cannot write ") + shown(sessionFile)
+                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QVERIFY(!restartRequested);
+        QCOMPARE(sessionLanguage(), QStringLiteral("en"));
+    }
+    QVERIFY(w->ui->actionEnglish->isChecked());
+    closeWindow(w);
+    QCOMPARE(sha256Of(sessionFile), digest(english));
+}
+
 void TestSession::copiesWhereverTheFileLives_data()
 {
     // What keeps the program folder from holding the run's copies.
@@ -634,7 +721,7 @@ void TestSession::runFolderRemovedMidRun()
     QVERIFY(after != before);
 
     QVERIFY(QDir(QStringLiteral(".zt4qcopies/") + after[0]).removeRecursively());
-    SessionFile::instance().setValue("DFU_Settings", "LastPath", programFolder);
+    QVERIFY(SessionFile::instance().setValue("DFU_Settings", "LastPath", programFolder));
     closeWindow(w);
     QVERIFY(sessionMessages(*watcher).isEmpty());
     QCOMPARE(sessionValue("DFU_Settings/LastPath").toString(), programFolder);
