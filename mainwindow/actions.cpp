@@ -146,10 +146,14 @@ void MainWindow::on_actionFrench_triggered()
 }
 
 // The language is stored whatever the answer; it applies at the next start,
-// or at once through a new window when the user agrees to restart.
+// or at once through a new window when the user agrees to restart. A choice
+// the session cannot keep is told, and asks nothing: a new window would come
+// in the old language.
 void MainWindow::chooseLanguage(const QString &language)
 {
-    SessionFile::instance().setValue(QString(), QStringLiteral("lang"), language);
+    if (!SessionFile::instance().setValue(QString(), QStringLiteral("lang"), language,
+                                          SessionFile::EveryFailure))
+        return;
     const auto answer = QMessageBox::question(
         this, tr("Restart to apply changes"),
         tr("The program needs to restart to apply changes.\n\nDo you want to restart now?"),

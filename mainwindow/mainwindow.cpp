@@ -5,7 +5,6 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/nametables.h"
-#include "presets/sessionfile.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -125,8 +124,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->toolBar->setStyle(toolBarStyle);
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
-    // What the read of the session found, shown once the window is up.
-    const QString sessionWarning = SessionFile::instance().takeWarning();
 
     // A wheel turn reaches these only once they have the focus.
     QList<QWidget *> wheelGuarded;
@@ -183,10 +180,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     sendingEnabled = true;
     logLine(QStringLiteral("Init OK"));
-    // Queued after the constructor's own event processing: it shows once the
-    // window is up, ahead of the look for the unit.
-    if (!sessionWarning.isEmpty())
-        QTimer::singleShot(0, this, [this, sessionWarning] { warnUnreadableSession(sessionWarning); });
+    // What the reads of the session found, queued after the constructor's own
+    // event processing: it shows once the window is up, ahead of the look for
+    // the unit.
+    QTimer::singleShot(0, this, &MainWindow::warnUnreadableSession);
     QTimer::singleShot(0, this, &MainWindow::firstLoad);
     // The mapping rows' widgets are made while the window is up.
     QTimer::singleShot(0, this, [this] {

@@ -574,7 +574,7 @@ private:
 private:
     void collectWidgetTables();
     void connectWidgetTables();
-    void warnUnreadableSession(const QString &warning);
+    void warnUnreadableSession();
     void readTestSwitch();
     void restoreSession();
     void saveSession();

@@ -56,9 +56,13 @@ void keyboardSettingWidgets(const Ui_MainWindow *ui, KeyboardSettingWidgets (&ou
 
 } // namespace
 
-void MainWindow::warnUnreadableSession(const QString &warning)
+// The text is made here, in the window's language: the session is first read
+// to find that language, before any translation is installed.
+void MainWindow::warnUnreadableSession()
 {
-    showMessage(this, warning, 603, QStringLiteral("xxx"), true);
+    const QString warning = SessionFile::instance().takeWarning();
+    if (!warning.isEmpty())
+        showMessage(this, warning, 603, QStringLiteral("xxx"), true);
 }
 
 void MainWindow::readTestSwitch()

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 // How long a write waits for another writer's lock on the file.
 constexpr int lockWaitMs = 2000;
@@ -18,20 +22,33 @@ constexpr int lockWaitMs = 2000;
 // The private copies of a run live in a folder of its own inside this one, in
 // the program folder, marked by a lock that the run holds; the first copy of
 // a run removes the folders of runs that ended without removing theirs (a
-// signal, a crash). So a user's file copied by a run never lies outside the
-// program folder, and is gone by the next start at the latest.
+// signal, a crash). So a copy of a user's file is gone by the next start at
+// the latest, and a file of the program folder is never copied outside it.
+// A file elsewhere, when the program folder cannot take copies, is copied
+// under the system's temporary folder, kept the same way.
 const QString copiesFolderName = QStringLiteral(".zt4qcopies");
 const QString runLockName = QStringLiteral("run.lock");
 
+// A folder that is one, not a link to one: nothing is written or removed
+// through a link.
+bool isRealFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
 struct RunFolder {
+    QString base;
     QTemporaryDir dir;
     QLockFile lock;
     explicit RunFolder(const QString &base)
-        : dir(base + QStringLiteral("/run-XXXXXX")), lock(dir.filePath(runLockName))
+        : base(base), dir(base + QStringLiteral("/run-XXXXXX")), lock(dir.filePath(runLockName))
     {
         // A lock is stale only when its process has ended, never by its age.
         lock.setStaleLockTime(0);
     }
+    // A user may remove the folder while the run goes on.
+    bool stands() const { return isRealFolder(base) && isRealFolder(dir.path()); }
 };
 
 void removeFoldersOfEndedRuns(const QString &base)
@@ -52,13 +69,38 @@ void removeFoldersOfEndedRuns(const QString &base)
     }
 }
 
-// This run's folder of private copies; empty when it cannot be made.
-QString runFolder()
+// The folder that holds the run folders of one place, made when missing.
+// Under the system's temporary folder, where every user may make entries, it
+// is one of this user's own that no one else may enter.
+bool makeCopiesFolder(const QString &base, bool shared)
 {
-    static std::unique_ptr<RunFolder> folder;
-    if (!folder || !folder->dir.isValid()) {
-        const QString base = QDir::current().absoluteFilePath(copiesFolderName);
-        if (!QDir().mkpath(base))
+    const QFileInfo before(base);
+    if (!before.exists() && !before.isSymLink()) {
+        if (shared)
+            QDir().mkdir(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        else
+            QDir().mkdir(base);
+    }
+    if (!isRealFolder(base))
+        return false;
+#ifdef Q_OS_UNIX
+    const QFileInfo made(base);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (shared && (made.ownerId() != ::geteuid() || (made.permissions() & others)))
+        return false;
+#endif
+    return true;
+}
+
+// This run's folder of private copies in one place; empty when it cannot be
+// made. A folder removed meanwhile is made again.
+QString runFolder(std::unique_ptr<RunFolder> &folder, const QString &base, bool shared)
+{
+    if (folder && !folder->stands())
+        folder.reset();
+    if (!folder) {
+        if (!makeCopiesFolder(base, shared))
             return QString();
         removeFoldersOfEndedRuns(base);
         folder = std::make_unique<RunFolder>(base);
@@ -68,6 +110,34 @@ QString runFolder()
         }
     }
     return folder->dir.path();
+}
+
+QString programRunFolder()
+{
+    static std::unique_ptr<RunFolder> folder;
+    return runFolder(folder, QDir::current().absoluteFilePath(copiesFolderName), false);
+}
+
+QString tempRunFolder()
+{
+    static std::unique_ptr<RunFolder> folder;
+    QString base = QDir(QDir::tempPath()).absoluteFilePath(copiesFolderName);
+#ifdef Q_OS_UNIX
+    base += QLatin1Char('-') + QString::number(::geteuid());
+#endif
+    return runFolder(folder, base, true);
+}
+
+// The program folder (the current one) and what lies below it.
+bool inProgramFolder(const QString &fileName)
+{
+    const QString folder = QFileInfo(QFileInfo(fileName).absolutePath()).canonicalFilePath();
+    QString program = QDir::current().canonicalPath();
+    if (folder.isEmpty() || folder == program)
+        return true;
+    if (!program.endsWith(QLatin1Char('/')))
+        program += QLatin1Char('/');
+    return folder.startsWith(program);
 }
 
 // A line of INI text as the settings class reads it: a backslash takes the
@@ -107,9 +177,11 @@ IniLine iniLine(const QByteArray &text, qsizetype start)
 
 // The text a damaged file is salvaged from: a UTF-8 byte-order mark dropped,
 // UTF-16 with its byte-order mark decoded, and without the lines the settings
-// class cannot parse (no "=", an unclosed section name, a NUL byte). The keys
-// under a section name that cannot be read are dropped too: kept, they would
-// land in the section before it.
+// class cannot parse (no "=", a NUL byte). A section name without its closing
+// bracket names its section as the settings class reads it (the text after
+// "["), and is written closed, so that the keys under it stay in it; the keys
+// under a section line that names nothing are dropped: kept, they would land
+// in the section before it.
 struct Salvaged {
     QByteArray text;
     bool recoded = false;
@@ -139,18 +211,25 @@ Salvaged salvage(const QByteArray &bytes)
     int number = 1;
     for (qsizetype start = 0; start <= text.size();) {
         const IniLine line = iniLine(text, start);
-        const bool header = line.text.startsWith('[');
         bool readable = !line.hasNul;
-        if (header)
-            inBrokenSection = !(readable = readable && line.text.contains(']'));
-        else if (!line.text.isEmpty())
+        QByteArray closed;
+        if (line.text.startsWith('[')) {
+            const bool bracketed = line.text.contains(']');
+            const QByteArrayView named = line.text.sliced(1).trimmed();
+            readable = readable && bracketed;
+            inBrokenSection = line.hasNul || (!bracketed && named.isEmpty());
+            if (!readable && !inBrokenSection)
+                closed = '[' + named.toByteArray() + "]\n";
+        } else if (!line.text.isEmpty()) {
             readable = readable && !inBrokenSection && line.text.contains('=');
+        }
         if (!readable && result.lost++ == 0) {
             result.firstLost = number;
             kept = text.left(start);
-        } else if (readable && result.lost > 0) {
-            kept += text.mid(start, line.next - start);
         }
+        if (readable && result.lost > 0)
+            kept += text.mid(start, line.next - start);
+        kept += closed;
         number += int(QByteArrayView(text).sliced(start, qMin(line.next, text.size()) - start)
                           .count('\n'));
         start = line.next;
@@ -265,7 +344,13 @@ void PresetFile::readDirectly()
 
 bool PresetFile::makeCopy(const QByteArray &text)
 {
-    const QString base = runFolder();
+    if (copyInto(programRunFolder(), text))
+        return true;
+    return !inProgramFolder(name) && copyInto(tempRunFolder(), text);
+}
+
+bool PresetFile::copyInto(const QString &base, const QByteArray &text)
+{
     if (base.isEmpty())
         return false;
     folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/copy-XXXXXX"));

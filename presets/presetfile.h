@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QString>
@@ -84,9 +85,10 @@ public:
     // The file's bytes as read; empty when they could not be read or are
     // beyond sizeBound.
     const QByteArray &bytes() const { return original.bytes; }
-    // False when no private copy could be made: the file was read as it is,
+    // False when no private copy could be made, or it was removed since (a
+    // user's clean-up of the copies' folder): the file was read as it is,
     // and every save() fails.
-    bool hasPrivateCopy() const { return copyMade; }
+    bool hasPrivateCopy() const { return copyMade && QFileInfo::exists(copyName); }
     // The file on disk still holds what was read (or, after a save, written).
     bool isCurrent() const { return readContent(name) == original; }
     // Both were read from the same bytes.
@@ -138,6 +140,7 @@ private:
     static Content readContent(const QString &fileName);
     PresetFile(const QString &fileName, Content content, Damage damage);
     bool makeCopy(const QByteArray &text);
+    bool copyInto(const QString &runFolder, const QByteArray &text);
     void readDirectly();
 
     QString name;

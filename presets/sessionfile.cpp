@@ -10,29 +10,56 @@
 #include <QScopedValueRollback>
 
 namespace {
-// Copies the bytes of `fileName` to `copyName`, a name no file has: a copy
-// that cannot be written whole leaves nothing.
+// Hands the bytes to keep of a damaged file to `take`, piece by piece: those
+// read, or of a file beyond the size bound, which is not read whole, the file
+// as it is. False when the file cannot be read or `take` refuses a piece.
+bool forEachPiece(const QString &fileName, const QByteArray &bytes, bool streamed,
+                  const std::function<bool(const QByteArray &)> &take)
+{
+    if (!streamed)
+        return take(bytes);
+    QFile source(fileName);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray piece = source.read(1 << 16);
+        if (piece.isEmpty() || !take(piece))
+            return false;
+    }
+    return true;
+}
+
+// Copies the bytes to `copyName`, a name no file has: a copy that cannot be
+// written whole leaves nothing.
 bool copyToNewFile(const QString &fileName, const QString &copyName, const QByteArray &bytes,
                    bool streamed)
 {
     QFile copy(copyName);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    bool ok = true;
-    if (!streamed) {
-        ok = copy.write(bytes) == bytes.size();
-    } else {
-        QFile source(fileName);
-        ok = source.open(QIODevice::ReadOnly);
-        while (ok && !source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 16);
-            ok = !chunk.isEmpty() && copy.write(chunk) == chunk.size();
-        }
-    }
-    if (ok && copy.flush())
+    if (forEachPiece(fileName, bytes, streamed,
+                     [&copy](const QByteArray &piece) {
+                         return copy.write(piece) == piece.size();
+                     })
+        && copy.flush())
         return true;
     copy.remove();
     return false;
+}
+
+// The earlier copy holds exactly the bytes to keep.
+bool holdsBytes(const QString &copyName, const QString &fileName, const QByteArray &bytes,
+                bool streamed)
+{
+    QFile copy(copyName);
+    const qint64 size = streamed ? QFileInfo(fileName).size() : bytes.size();
+    if (copy.size() != size || !copy.open(QIODevice::ReadOnly))
+        return false;
+    return forEachPiece(fileName, bytes, streamed,
+                        [&copy](const QByteArray &piece) {
+                            return copy.read(piece.size()) == piece;
+                        })
+        && copy.atEnd();
 }
 
 QString shownName(const QString &fileName)
@@ -75,48 +102,46 @@ void SessionFile::load()
     if (file->status() == QSettings::AccessError) {
         refused = true;
         logLine(QStringLiteral("Session file cannot be read, left unchanged: ") + shownName(name));
-        warning = tr("The session file cannot be read: the defaults are used.") + QLatin1Char('\n')
-            + tr("The file is left as it is, and nothing of this session will be saved.");
+        finding = Finding{true};
         return;
     }
     if (file->status() != QSettings::FormatError)
         return;
 
-    QString damage;
-    if (file->beyondSizeBound())
-        damage = tr("The session file is larger than %1 KB and is not read: the defaults are "
-                    "used.")
-                     .arg(PresetFile::sizeBound / 1024);
-    else if (file->damagedLineCount() > 0)
-        damage = tr("Lines of the session file that could not be read: %1 (the first: line %2). "
-                    "What they held is lost; the rest of the session is used.")
-                     .arg(file->damagedLineCount())
-                     .arg(file->firstDamagedLine());
-    else
-        damage = tr("The session file is not plain text (a byte-order mark or UTF-16): it is "
-                    "read whole and will be written afresh.");
     bool copied = false;
     const QString copyName = keepDamagedCopy(&copied);
-    logLine((copied ? QStringLiteral("Unreadable session file kept as: ")
-                    : QStringLiteral("Unreadable session file, no copy could be made: "))
-            + shownName(copyName));
     writable = copied;
     refused = refused || !copied;
-    warning = damage + QLatin1Char('\n')
-        + (copied ? tr("The session file as it was is kept as:") + QLatin1Char('\n')
-                   + shownName(copyName)
-                  : tr("No copy of the session file could be made: the file is left as it "
-                       "is, and nothing of this session will be saved."));
+    finding = Finding{false, file->beyondSizeBound(), file->damagedLineCount(),
+                      file->firstDamagedLine(), copied ? copyName : QString()};
 }
 
-// An earlier copy is never replaced: a later one gets the date and time.
+// A copy that already holds the bytes serves again; an earlier copy is never
+// replaced: a later one gets the date and time.
 QString SessionFile::keepDamagedCopy(bool *copied) const
 {
+    const bool streamed = file->beyondSizeBound();
+    const QString fileName = QFileInfo(name).fileName();
+    const QStringList earlier = QFileInfo(name).dir().entryList(
+        {fileName + QStringLiteral(".unreadable"), fileName + QStringLiteral(".unreadable.*")},
+        QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &entry : earlier) {
+        const QString copyName = name + entry.mid(fileName.size());
+        if (holdsBytes(copyName, name, file->bytes(), streamed)) {
+            logLine(QStringLiteral("Unreadable session file already kept as: ")
+                    + shownName(copyName));
+            *copied = true;
+            return copyName;
+        }
+    }
     QString copyName = name + QStringLiteral(".unreadable");
     if (QFileInfo::exists(copyName) || QFileInfo(copyName).isSymLink())
         copyName += QLatin1Char('.')
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    *copied = copyToNewFile(name, copyName, file->bytes(), file->beyondSizeBound());
+    *copied = copyToNewFile(name, copyName, file->bytes(), streamed);
+    logLine((*copied ? QStringLiteral("Unreadable session file kept as: ")
+                     : QStringLiteral("Unreadable session file, no copy could be made: "))
+            + shownName(copyName));
     return copyName;
 }
 
@@ -137,15 +162,18 @@ QVariant SessionFile::value(const QString &group, const QString &key, const QVar
     return session.value(path, defaultValue);
 }
 
-void SessionFile::setValue(const QString &group, const QString &key, const QVariant &value)
+bool SessionFile::setValue(const QString &group, const QString &key, const QVariant &value,
+                           Telling telling)
 {
     const QVariant stored = this->value(group, key);
     if (stored.isValid() && stored.toString() == value.toString())
-        return;
-    change([&](QSettings &settings) {
-        const QString path = group.isEmpty() ? key : spelling(group) + QLatin1Char('/') + key;
-        settings.setValue(path, value);
-    });
+        return true;
+    return change(
+        [&](QSettings &settings) {
+            const QString path = group.isEmpty() ? key : spelling(group) + QLatin1Char('/') + key;
+            settings.setValue(path, value);
+        },
+        telling);
 }
 
 void SessionFile::read(const std::function<void(QSettings &)> &read)
@@ -155,11 +183,13 @@ void SessionFile::read(const std::function<void(QSettings &)> &read)
         read(session.settings());
 }
 
-bool SessionFile::change(const std::function<void(QSettings &)> &edit)
+bool SessionFile::change(const std::function<void(QSettings &)> &edit, Telling telling)
 {
     PresetFile &session = current(true);
     if (!mayWrite()) {
         logLine(QStringLiteral("Session file not written: ") + name);
+        if (telling == EveryFailure)
+            tellWriteFailure(PresetFile::WriteFailed);
         return false;
     }
     {
@@ -175,12 +205,16 @@ bool SessionFile::change(const std::function<void(QSettings &)> &edit)
     logLine(QStringLiteral("Session file not written: ") + name);
     // The refused change goes with the copy: the next use reads the file.
     load();
-    if (!writeFailureShown) {
-        writeFailureShown = true;
-        showMessage(nullptr, PresetFile::writeFailureText(shownName(name), result), 603,
-                    QStringLiteral("xxx"), true);
-    }
+    if (!writeFailureShown || telling == EveryFailure)
+        tellWriteFailure(result);
     return false;
+}
+
+void SessionFile::tellWriteFailure(PresetFile::SaveResult result)
+{
+    writeFailureShown = true;
+    showMessage(nullptr, PresetFile::writeFailureText(shownName(name), result), 603,
+                QStringLiteral("xxx"), true);
 }
 
 void SessionFile::beginRun()
@@ -189,11 +223,35 @@ void SessionFile::beginRun()
     writable = false;
     refused = false;
     writeFailureShown = false;
-    warning.clear();
+    finding.reset();
 }
 
 QString SessionFile::takeWarning()
 {
     current();
-    return std::exchange(warning, QString());
+    const std::optional<Finding> found = std::exchange(finding, std::nullopt);
+    if (!found)
+        return QString();
+    if (found->unreadable)
+        return tr("The session file cannot be read: the defaults are used.") + QLatin1Char('\n')
+            + tr("The file is left as it is, and nothing of this session will be saved.");
+    QString damage;
+    if (found->beyondSizeBound)
+        damage = tr("The session file is larger than %1 KB and is not read: the defaults are "
+                    "used.")
+                     .arg(PresetFile::sizeBound / 1024);
+    else if (found->damagedLines > 0)
+        damage = tr("Lines of the session file that could not be read: %1 (the first: line %2). "
+                    "What they held is lost; the rest of the session is used.")
+                     .arg(found->damagedLines)
+                     .arg(found->firstDamagedLine);
+    else
+        damage = tr("The session file is not plain text (a byte-order mark or UTF-16): it is "
+                    "read whole and will be written afresh.");
+    return damage + QLatin1Char('\n')
+        + (found->keptAs.isEmpty()
+               ? tr("No copy of the session file could be made: the file is left as it "
+                    "is, and nothing of this session will be saved.")
+               : tr("The session file as it was is kept as:") + QLatin1Char('\n')
+                   + shownName(found->keptAs));
 }

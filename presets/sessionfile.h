@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The session file (".ztsession" in the program folder) and its one keeper:
 // every read and write of it goes through here. It is read at the first use
@@ -16,8 +17,9 @@
 //
 // A damaged session (a line the settings class cannot parse, a byte-order
 // mark, UTF-16, a NUL byte, beyond the size bound) keeps what still parses;
-// its bytes are first kept beside it, under a name no earlier copy has, and
-// the next write then writes the session afresh. When no copy can be kept, or
+// its bytes are first kept beside it, under a name no earlier copy has
+// (unless an earlier copy holds the same bytes), and the next write then
+// writes the session afresh. When no copy can be kept, or
 // the file cannot be read at all, the file stays as it is for the whole run:
 // nothing is written to it.
 class SessionFile {
@@ -36,17 +38,25 @@ public:
     // The key in `group` (empty: the top level).
     QVariant value(const QString &group, const QString &key,
                    const QVariant &defaultValue = QVariant());
-    // Writes the key when its value differs from the stored one.
-    void setValue(const QString &group, const QString &key, const QVariant &value);
+    // Which failed writes the user is told of (warning 603).
+    enum Telling {
+        FirstFailure, // the first of failures in a row
+        EveryFailure, // each, also of a file left as it is for the run
+    };
+    // Writes the key when its value differs from the stored one. True when
+    // the file holds the value.
+    bool setValue(const QString &group, const QString &key, const QVariant &value,
+                  Telling telling = FirstFailure);
     // `read` gets the session for reading only.
     void read(const std::function<void(QSettings &)> &read);
     // `edit` changes the session, which is then written as one write. A write
-    // that fails leaves nothing of the change behind; the first of failures
-    // in a row is shown to the user. True when the file holds the change.
-    bool change(const std::function<void(QSettings &)> &edit);
+    // that fails leaves nothing of the change behind. True when the file
+    // holds the change.
+    bool change(const std::function<void(QSettings &)> &edit, Telling telling = FirstFailure);
 
     // What the last read of the file found that the user must be told
-    // (warning 603); empty when nothing. Given once.
+    // (warning 603), in the language of the texts now installed; empty when
+    // nothing. Given once.
     QString takeWarning();
     // False when the file is left as it is for the run.
     bool mayWrite() const { return writable && !refused; }
@@ -59,6 +69,17 @@ private:
     PresetFile &current(bool forWriting = false);
     void load();
     QString keepDamagedCopy(bool *copied) const;
+    void tellWriteFailure(PresetFile::SaveResult result);
+
+    // What a read found that the user must be told; the text is made when
+    // it is shown, once the window's language is installed.
+    struct Finding {
+        bool unreadable = false;
+        bool beyondSizeBound = false;
+        int damagedLines = 0;
+        int firstDamagedLine = 0;
+        QString keptAs; // empty when no copy could be kept
+    };
 
     QString name;
     std::unique_ptr<PresetFile> file;
@@ -69,5 +90,5 @@ private:
     bool refused = false;
     bool writeFailureShown = false;
     bool editing = false;
-    QString warning;
+    std::optional<Finding> finding;
 };

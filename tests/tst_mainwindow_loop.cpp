@@ -8,6 +8,7 @@
 #include "tests/support/modalwatcher.h"
 #include "tests/tst_firmware_fixture.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QStatusBar>
 #include <QtTest>
@@ -27,6 +28,7 @@ private slots:
     void sessionLanguage();
     void restartAfterLanguageChange();
     void restartAfterRefusedClose();
+    void sessionWarningInWindowLanguage();
     void exitCodes_data();
     void exitCodes();
 
@@ -190,6 +192,46 @@ void TestMainWindowLoop::restartAfterRefusedClose()
     QCOMPARE(sessionValue("lang").toString(), QStringLiteral("en"));
     QCOMPARE(windows.size(), 1);
     QVERIFY(!restartRequested);
+}
+
+// The session is first read to find the language, before its translation is
+// installed; what that read found is told in the window's language.
+void TestMainWindowLoop::sessionWarningInWindowLanguage()
+{
+    QVariantMap session = returningUser();
+    session.insert("lang", "fr");
+    writeSession(session);
+    int strayLine = 0;
+    {
+        QFile file(sessionFile);
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Append));
+        file.write("stray words\n");
+        QVERIFY(file.seek(0));
+        strayLine = int(file.readAll().count('\n'));
+    }
+    const QString kept = sessionFile + QStringLiteral(".unreadable");
+    QFile::remove(kept);
+    ModalWatcher watcher;
+    const int code = run([&watcher](MainWindow *window, int) {
+        auto *told = new QTimer(window);
+        connect(told, &QTimer::timeout, window, [&watcher, window, told] {
+            if (watcher.count() == 0 || QApplication::activeModalWidget())
+                return;
+            told->stop();
+            window->close();
+        });
+        told->start(10);
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(watcher.last().text,
+             QStringLiteral("Lignes du fichier de session illisibles : 1 (la première : ligne %1). "
+                            "Leur contenu est perdu ; le reste de la session est utilisé.\n"
+                            "Le fichier de session tel qu'il était est conservé sous :\n")
+                     .arg(strayLine)
+                 + QDir::toNativeSeparators(QDir::current().absoluteFilePath(kept))
+                 + QStringLiteral("\n\nWarning code: 603"));
+    QVERIFY(QFile::remove(kept));
 }
 
 void TestMainWindowLoop::exitCodes_data()

@@ -240,7 +240,7 @@ void TestPresetFile::salvagedDamage_data()
     QTest::newRow("UTF-16, big-endian") << utf16 << 0 << 0;
     QTest::newRow("line without =") << QByteArray(good).insert(4, "junk\n") << 1 << 2;
     QTest::newRow("NUL byte") << QByteArray(good).append(QByteArray("x=\0\n", 4)) << 1 << 5;
-    QTest::newRow("unclosed section") << QByteArray(good).insert(8, "[C\nm=3\n") << 2 << 3;
+    QTest::newRow("unclosed section") << QByteArray(good).insert(8, "[C\nm=3\n") << 1 << 3;
 }
 
 // Refused, a damaged file gives nothing; salvaged, it gives every line that
@@ -272,21 +272,31 @@ void TestPresetFile::salvagedLines_data()
     QTest::addColumn<int>("firstLost");
     QTest::addColumn<QStringList>("keys");
     const QStringList both{"A/k=1", "B/j=2"};
-    QTest::newRow("broken section in the middle")
-        << QByteArray("[A]\nk=1\n[Start ZT4Q\nk=9\nm=3\n\n[B]\nj=2\n") << 3 << 3 << both;
-    QTest::newRow("broken section first")
-        << QByteArray("[A\nk=9\n[A]\nk=1\n[B]\nj=2\n") << 2 << 1 << both;
-    QTest::newRow("broken section last")
-        << QByteArray("[A]\nk=1\n[B]\nj=2\n[B\nj=9\n") << 2 << 5 << both;
+    QTest::newRow("unclosed section in the middle")
+        << QByteArray("[A]\nk=1\n[Start%20ZT4Q\nk=9\nm=3\n\n[B]\nj=2\n") << 1 << 3
+        << QStringList{"A/k=1", "B/j=2", "Start ZT4Q/k=9", "Start ZT4Q/m=3"};
+    QTest::newRow("unclosed section first")
+        << QByteArray("[C  \nk=9\n[A]\nk=1\n[B]\nj=2\n") << 1 << 1
+        << QStringList{"A/k=1", "B/j=2", "C/k=9"};
+    QTest::newRow("unclosed section last")
+        << QByteArray("[A]\nk=1\n[B]\nj=2\n[D\nj=9\n") << 1 << 5
+        << QStringList{"A/k=1", "B/j=2", "D/j=9"};
     QTest::newRow("section cut by a comment")
-        << QByteArray("[A]\nk=1\n[C;x]\nm=3\n[B]\nj=2\n") << 2 << 3 << both;
+        << QByteArray("[A]\nk=1\n[C;x]\nm=3\n[B]\nj=2\n") << 1 << 3
+        << QStringList{"A/k=1", "B/j=2", "C/m=3"};
+    QTest::newRow("a bracket alone") << QByteArray("[A]\nk=1\n[\nk=9\n[B]\nj=2\n") << 2 << 3
+                                     << both;
+    QTest::newRow("a bracket before a comment")
+        << QByteArray("[A]\nk=1\n[ ;x]\nk=9\n[B]\nj=2\n") << 2 << 3 << both;
     QTest::newRow("a line starting with #")
         << QByteArray("[A]\nk=1\n#note\n[B]\nj=2\n") << 1 << 3 << both;
 }
 
 // What the settings class accepts is no damage (a ";" comment, a line that
-// goes on after a backslash, a "#" line with "="); a section name it cannot
-// read takes its keys along, so that none of them lands in another section.
+// goes on after a backslash, a "#" line with "="). A section name without its
+// closing bracket still names its section, which keeps its keys; a section
+// line that names nothing takes its keys along, so that none of them lands in
+// another section.
 void TestPresetFile::salvagedLines()
 {
     QFETCH(QByteArray, content);

@@ -1,14 +1,17 @@
 // The session file over real files: one keeper that reads it once per change
-// of its bytes and writes it whole; a damaged session keeps what it can; a
-// session that cannot be copied aside, or read at all, stays as it is; a
-// private copy that cannot be made is no damage; the language stays the
-// user's.
+// of its bytes and writes it whole; a damaged session keeps what it can, and
+// is copied aside once per damage; a session that cannot be copied aside, or
+// read at all, stays as it is; a private copy that cannot be made is no
+// damage; the language stays the user's, and a choice that cannot be kept is
+// told; the private copies of files elsewhere go where they can, never
+// through a link, and a folder of them removed during the run is made again.
 
 #include "tests/tst_mainwindow_fixture.h"
 #include "ui_mainwindow.h"
 
 #include "app/messages.h"
 #include "mainwindow/applicationloop.h"
+#include "mapping/mappingstore.h"
 #include "presets/sessionfile.h"
 #include "tests/support/fakemidiplatform.h"
 #include "tests/support/filechecks.h"
@@ -17,9 +20,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using namespace fixture;
 
@@ -81,6 +87,51 @@ QString shown(const QString &name)
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(name));
 }
 
+QStringList runFolders()
+{
+    return QDir(QStringLiteral(".zt4qcopies"))
+        .entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoSymLinks);
+}
+
+// Every entry below `folder` with its digest (files) and modification time,
+// the folder's own time among them.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries{QFileInfo(folder).lastModified().toString(Qt::ISODateWithMs)};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << info.filePath() + QLatin1Char(' ') + sha256Of(info.filePath()) + QLatin1Char(' ')
+                + info.lastModified().toString(Qt::ISODateWithMs);
+    }
+    entries.sort();
+    return entries;
+}
+
+// The lock of a run that was killed: written as that of a process that has
+// ended.
+QByteArray staleRunLock()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    if (!ended.waitForStarted(30000))
+        return QByteArray();
+    const qint64 pid = ended.processId();
+    ended.kill();
+    ended.waitForFinished(30000);
+    return QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+bool mappingSaveRefused(const ModalWatcher &watcher)
+{
+    for (const ModalWatcher::Seen &s : watcher.seen()) {
+        if (s.text.endsWith(QLatin1String("Warning code: 601")))
+            return true;
+    }
+    return false;
+}
+
 const QString nothingSaved = QStringLiteral(
     "No copy of the session file could be made: the file is left as it is, and nothing of "
     "this session will be saved.");
@@ -107,20 +158,32 @@ private slots:
     void laterCopiesKeepEarlierOnes();
     void noPrivateCopyIsNoDamage();
     void tempFolderIsNotUsed();
+    void oneCopyPerDamage_data();
+    void oneCopyPerDamage();
+    void languageChoiceNotKept();
+    void copiesWhereverTheFileLives_data();
+    void copiesWhereverTheFileLives();
+    void runFolderRemovedMidRun();
 
 private:
     std::unique_ptr<MainWindow> start();
     void closeWindow(std::unique_ptr<MainWindow> &window);
+    void saveMapping(MainWindow *window, const QString &fileName);
+    // Unwritable until the test's end, also when it fails.
+    bool makeUnwritable(const QString &name);
 
     FakeMidiPlatform platform;
     std::unique_ptr<ModalWatcher> watcher;
+    std::vector<std::unique_ptr<UnwritableFile>> guards;
     QString programFolder;
+    QByteArray tempFolder;
 };
 
 void TestSession::initTestCase()
 {
     MidiPlatform::install(&platform);
     programFolder = QDir::currentPath();
+    tempFolder = qgetenv("TMPDIR");
 }
 
 void TestSession::init()
@@ -140,7 +203,24 @@ void TestSession::init()
 void TestSession::cleanup()
 {
     watcher.reset();
+    guards.clear();
+    if (tempFolder.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tempFolder);
     QDir::setCurrent(programFolder);
+}
+
+bool TestSession::makeUnwritable(const QString &name)
+{
+    guards.push_back(std::make_unique<UnwritableFile>(name));
+    return guards.back()->holds();
+}
+
+void TestSession::saveMapping(MainWindow *window, const QString &fileName)
+{
+    watcher->answerFile(fileName);
+    window->saveMappingFile();
 }
 
 std::unique_ptr<MainWindow> TestSession::start()
@@ -220,6 +300,9 @@ void TestSession::damagedSessionKeepsWhatItCan_data()
                               << lost.arg(1).arg(10) << true;
     QTest::newRow("two lines")
         << withLine(withLine(goodSession, "[Broken", 3), "junk", 20) << lost.arg(2).arg(3) << true;
+    QTest::newRow("group header without its bracket")
+        << QByteArray(goodSession).replace("[Global%20Settings]", "[Global%20Settings")
+        << lost.arg(1).arg(7) << true;
     QTest::newRow("beyond the size bound")
         << goodSession + "[Filler]\nv=" + QByteArray(PresetFile::sizeBound, 'x') + '\n'
         << QStringLiteral("The session file is larger than 1024 KB and is not read: the "
@@ -262,6 +345,9 @@ void TestSession::damagedSessionKeepsWhatItCan()
     QCOMPARE(sessionValue("lang").toString(), kept ? QStringLiteral("fr") : QString());
     QCOMPARE(sessionValue("Global Settings/ContactAddress").toString(),
              kept ? QStringLiteral("help@zt4q.test") : QString());
+    QCOMPARE(sessionValue("Global Settings/WebBaseAddress").toString(),
+             kept ? QStringLiteral("http://127.0.0.1:9") : QString());
+    QCOMPARE(sessionValue("Global Settings/Width").toInt(), kept ? 700 : 0);
     QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
     watcher->clear();
     w = start();
@@ -314,14 +400,19 @@ void TestSession::noCopyLeavesFileUnchanged()
     w->ui->extMidiInComboBox->setCurrentIndex(0);
     w->ui->extMidiInComboBox->setCurrentIndex(1);
     SessionFile::instance().setValue("DFU_Settings", "LastPath", folder);
-    watcher->answer(QMessageBox::No);
     w->ui->actionEnglish->trigger();
     QCOMPARE(sha256Of(sessionFile), before);
     closeWindow(w);
     QCOMPARE(sha256Of(sessionFile), before);
     QVERIFY(!QFileInfo::exists(keptName));
-    // Nothing more than the one warning.
-    QCOMPARE(sessionMessages(*watcher).size(), 1);
+    // Nothing more than the one warning, and the language choice that cannot
+    // be kept.
+    const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[1].text, QStringLiteral("Cannot write ") + shown(sessionFile)
+                               + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+    for (const ModalWatcher::Seen &seen : watcher->seen())
+        QVERIFY(seen.title != QLatin1String("Restart to apply changes"));
 }
 
 // A session whose bytes cannot be read is neither copied, removed nor
@@ -456,6 +547,185 @@ void TestSession::tempFolderIsNotUsed()
     QVERIFY(sessionMessages(*watcher).isEmpty());
     QCOMPARE(sha256Of(sessionFile), written);
     QVERIFY(QDir(temp).isEmpty());
+}
+
+void TestSession::oneCopyPerDamage_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("earlier"); // an earlier copy aside of other bytes
+    const QByteArray damaged = withLine(goodSession, "stray words", 7);
+    const QByteArray big =
+        goodSession + "[Filler]\nv=" + QByteArray(PresetFile::sizeBound, 'x') + '\n';
+    QTest::newRow("line without =") << damaged << QByteArray();
+    QTest::newRow("beyond the size bound") << big << QByteArray();
+    QTest::newRow("beside a copy of other bytes") << damaged << QByteArray("[A]\nk=1\njunk\n");
+}
+
+// A damaged session that cannot be written afresh is found damaged at every
+// start: the copy aside that holds its bytes serves again, and is named.
+void TestSession::oneCopyPerDamage()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, earlier);
+    if (!earlier.isEmpty())
+        writeBytes(keptName, earlier);
+    writeBytes(sessionFile, content);
+    if (!makeUnwritable(sessionFile))
+        QSKIP("no way to make a file unwritable here");
+    QString copy;
+    for (int run = 0; run < 3; ++run) {
+        SessionFile::instance().beginRun();
+        watcher->clear();
+        auto w = start();
+        closeWindow(w);
+        QStringList copies =
+            QDir().entryList({keptName + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+        QCOMPARE(copies.size(), earlier.isEmpty() ? 1 : 2);
+        if (!earlier.isEmpty()) {
+            QCOMPARE(sha256Of(keptName), digest(earlier));
+            copies.removeOne(keptName);
+        }
+        if (run == 0)
+            copy = copies.value(0);
+        QCOMPARE(copies.value(0), copy);
+        QCOMPARE(sha256Of(copy), digest(content));
+        // Beside the writes refused at the start and the close.
+        const QString keptAs = QStringLiteral("\nThe session file as it was is kept as:\n")
+            + shown(copy) + QStringLiteral("\n\nWarning code: 603");
+        int named = 0;
+        for (const ModalWatcher::Seen &seen : sessionMessages(*watcher))
+            named += seen.text.endsWith(keptAs);
+        QCOMPARE(named, 1);
+    }
+    QCOMPARE(sha256Of(sessionFile), digest(content));
+}
+
+// Where the session cannot keep a language, the choice is told, once per
+// choice, and no restart is offered: the new window would come in the old
+// language.
+void TestSession::languageChoiceNotKept()
+{
+    const QByteArray english = QByteArray(goodSession).replace("lang=fr", "lang=en");
+    writeBytes(sessionFile, english);
+    if (!makeUnwritable(sessionFile))
+        QSKIP("no way to make a file unwritable here");
+    auto w = start();
+    QCOMPARE(watcher->count(), 0);
+    for (int choice = 0; choice < 2; ++choice) {
+        watcher->clear();
+        w->ui->actionFrench->trigger();
+        QTest::qWait(20);
+        QCOMPARE(watcher->count(), 1);
+        QCOMPARE(watcher->last().text,
+                 QStringLiteral("Cannot write ") + shown(sessionFile)
+                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QVERIFY(!restartRequested);
+        QCOMPARE(sessionLanguage(), QStringLiteral("en"));
+    }
+    QVERIFY(w->ui->actionEnglish->isChecked());
+    closeWindow(w);
+    QCOMPARE(sha256Of(sessionFile), digest(english));
+}
+
+void TestSession::copiesWhereverTheFileLives_data()
+{
+    // What keeps the program folder from holding the run's copies.
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a read-only program folder") << QStringLiteral("read-only");
+    QTest::newRow(".zt4qcopies a file") << QStringLiteral("file");
+    QTest::newRow(".zt4qcopies a link to an outside folder") << QStringLiteral("link");
+}
+
+// A mapping file saved elsewhere goes through a private copy under the
+// temporary folder when the program folder cannot take one; nothing is
+// written or removed through a link named like the copies' folder. A file
+// of the program folder is not copied outside it.
+void TestSession::copiesWhereverTheFileLives()
+{
+    QFETCH(QString, obstacle);
+    const QString program = programFolder + QStringLiteral("/program");
+    const QString home = programFolder + QStringLiteral("/home");
+    const QString temp = programFolder + QStringLiteral("/temp");
+    const QString outside = programFolder + QStringLiteral("/outside");
+    for (const QString &folder : {program, home, temp, outside}) {
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+    }
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/logs")));
+    // This run's copies so far lie in the test's own program folder: once
+    // gone, they are made anew in the current one.
+    QVERIFY(QDir(programFolder + QStringLiteral("/.zt4qcopies")).removeRecursively());
+    QVERIFY(QDir::setCurrent(program));
+    writeBytes(sessionFile, goodSession);
+    if (obstacle == QLatin1String("file"))
+        writeBytes(QStringLiteral(".zt4qcopies"), "not a folder");
+    if (obstacle == QLatin1String("link")) {
+        // A file, and what a killed run left: a folder that a start removes.
+        writeBytes(outside + QStringLiteral("/kept.txt"), "kept");
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/run-ended/copy-1")));
+        writeBytes(outside + QStringLiteral("/run-ended/copy-1/copy.ini"), "[A]\nk=1\n");
+        const QByteArray lock = staleRunLock();
+        QVERIFY(!lock.isEmpty());
+        writeBytes(outside + QStringLiteral("/run-ended/run.lock"), lock);
+        QVERIFY(QFile::link(outside, QStringLiteral(".zt4qcopies")));
+    }
+    if (obstacle == QLatin1String("read-only") && !makeUnwritable(program))
+        QSKIP("no way to make a folder unwritable here");
+    const QStringList outsideBefore = snapshot(outside);
+    qputenv("TMPDIR", temp.toLocal8Bit());
+
+    auto w = start();
+    QCOMPARE(w->mappingValues[0][0], 144);
+    const QString saved = home + QStringLiteral("/mine.ztmap");
+    // A new file, then the same one replaced.
+    saveMapping(w.get(), saved);
+    QVERIFY(QFileInfo::exists(saved));
+    const int row[3] = {0x91, 3, 4};
+    w->setMappingRowValues(0, row);
+    saveMapping(w.get(), saved);
+    QVERIFY(!mappingSaveRefused(*watcher));
+    StoredMapping stored;
+    QVERIFY(readMappingRows(saved, &stored));
+    QCOMPARE(stored.values[0][0], 0x91);
+    closeWindow(w);
+
+    // The copies went under the temporary folder, and left with their saves.
+    QStringList left;
+    QDirIterator it(temp, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << QFileInfo(it.next()).fileName();
+    QCOMPARE(left, QStringList{QStringLiteral("run.lock")});
+    QCOMPARE(snapshot(outside), outsideBefore);
+    QCOMPARE(sha256Of(sessionFile), digest(goodSession));
+}
+
+// A user's clean-up of the copies' folder while the tool runs: the next save
+// makes a new folder for the run's copies, and goes through, as do the
+// session's writes.
+void TestSession::runFolderRemovedMidRun()
+{
+    writeBytes(sessionFile, goodSession);
+    auto w = start();
+    saveMapping(w.get(), QDir::current().absoluteFilePath(QStringLiteral("first.ztmap")));
+    const QStringList before = runFolders();
+    QCOMPARE(before.size(), 1);
+    QVERIFY(QDir(QStringLiteral(".zt4qcopies/") + before[0]).removeRecursively());
+
+    saveMapping(w.get(), QDir::current().absoluteFilePath(QStringLiteral("second.ztmap")));
+    QVERIFY(!mappingSaveRefused(*watcher));
+    StoredMapping stored;
+    QVERIFY(readMappingRows(QStringLiteral("second.ztmap"), &stored));
+    QCOMPARE(stored.values[0][0], 144);
+    const QStringList after = runFolders();
+    QCOMPARE(after.size(), 1);
+    QVERIFY(after != before);
+
+    QVERIFY(QDir(QStringLiteral(".zt4qcopies/") + after[0]).removeRecursively());
+    QVERIFY(SessionFile::instance().setValue("DFU_Settings", "LastPath", programFolder));
+    closeWindow(w);
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(sessionValue("DFU_Settings/LastPath").toString(), programFolder);
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 144);
 }
 
 QTEST_MAIN(TestSession)
