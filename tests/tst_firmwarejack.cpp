@@ -50,11 +50,13 @@ private slots:
             const QString path = writeFile(QStringLiteral("jack.ztf"), file);
             QElapsedTimer timer;
             timer.start();
+            // A page sent again is an acknowledge that did not come.
+            const JackRetry::Exchange flash;
             QVERIFY(w.updateFirmware(path));
             qInfo("2 pages flashed over JACK in %lld ms", timer.elapsed());
             QCOMPARE(watcher.last().title, QStringLiteral("SUCCESS"));
             // Confirmed at the first attempt: no page was sent again.
-            QCOMPARE(logLines(QStringLiteral("failLoadPage=")), QStringList());
+            QVERIFY(flash.eventCame(logLines(QStringLiteral("failLoadPage=")).isEmpty()));
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(imagePath).size() == 2 * 2048, startTimeoutMs);
             QFile image(imagePath);
             QVERIFY(image.open(QIODevice::ReadOnly));
