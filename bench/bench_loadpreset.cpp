@@ -1,8 +1,8 @@
 // Messages and wall time of loading a full four-port main configuration into
 // the in-process simulated unit over the fake MIDI platform: once with the
 // values the window already shows, once after the unit was read with other
-// values, so that every widget changes and writes; and of a whole read-out
-// of that unit. Each figure is the median of the runs asked for (default 5),
+// values, so that every widget changes and writes; of a whole read-out of
+// that unit; and of a run's mark alone, which locks and unlocks the window. Each figure is the median of the runs asked for (default 5),
 // with the mapping page's widgets all made, as a second after start-up.
 #include "tests/tst_readout_fixture.h"
 
@@ -60,6 +60,13 @@ int main(int argc, char **argv)
 
     const auto readOut = [&] { readable = readable && b.window->readDeviceParameters(false) == 0; };
     describe(b, "Read-out of the unit", median(runs, readOut, forget));
+
+    // What the window does when a run begins and ends, without the run.
+    const auto markOnly = [&b] {
+        const MainWindow::RunMark mark(b.window.get(), b.window->presetLoadRunning);
+    };
+    QTextStream(stdout) << "A run's mark set and cleared, no exchange: "
+                        << QString::number(median(runs * 10, markOnly), 'f', 2) << " ms\n";
     if (!readable)
         return 1;
     return b.watcher.count() ? 2 : 0;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
@@ -569,7 +570,9 @@ private:
     QList<QAction *> runLockedActions;
     QList<QActionGroup *> runLockedGroups;
     QList<QWidget *> runLockedPages;
+    QPointer<QWidget> runLockedPage;
     bool runLockHeld = false;
+    void lockShownPage();
 
 private:
     void collectWidgetTables();

@@ -1,13 +1,14 @@
 // The run mark and the one lock it drives. A run waits for the unit by
 // spinning the event loop, so whatever the user or the controller can reach
 // would run inside its waits: while a run lasts, every action but Stop and
-// Quit and the settings and mapping pages are disabled, and the controller's
-// rows ask the same lock before they act.
+// Quit, the page tabs and the settings or mapping page on screen are
+// disabled, and the controller's rows ask the same lock before they act.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QTabBar>
 #include <QToolBar>
 
 // Every action of the menus and the tool bar is a door to a run's waits but
@@ -36,6 +37,24 @@ void MainWindow::buildRunLock()
     // The firmware page keeps its own controls off during its runs, and its
     // progress stays readable.
     runLockedPages = {ui->mainTab, ui->mappingTab};
+    // Only the page on screen is disabled: the locked tabs keep the others
+    // out of reach, and the page that code brings forward is locked in turn.
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &MainWindow::lockShownPage);
+}
+
+// Disabling a page reaches each of its thousands of widgets; the hidden one
+// is left alone.
+void MainWindow::lockShownPage()
+{
+    QWidget *current = ui->tabWidget->currentWidget();
+    QWidget *shown = runLockHeld && runLockedPages.contains(current) ? current : nullptr;
+    if (shown == runLockedPage)
+        return;
+    if (runLockedPage)
+        runLockedPage->setEnabled(true);
+    runLockedPage = shown;
+    if (runLockedPage)
+        runLockedPage->setEnabled(false);
 }
 
 bool MainWindow::runInProgress() const
@@ -67,8 +86,8 @@ void MainWindow::runsChanged()
         ++runLockChanges;
         for (QActionGroup *group : std::as_const(runLockedGroups))
             group->setEnabled(!locked);
-        for (QWidget *page : std::as_const(runLockedPages))
-            page->setEnabled(!locked);
+        ui->tabWidget->tabBar()->setEnabled(!locked);
+        lockShownPage();
     }
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())

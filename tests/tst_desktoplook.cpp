@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QTabBar>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -559,6 +560,7 @@ void TestDesktopLook::nothingLiveDuringRuns()
                                    || qobject_cast<QAbstractSpinBox *>(control)
                                    || qobject_cast<QAbstractSlider *>(control)
                                    || qobject_cast<QLineEdit *>(control)
+                                   || qobject_cast<QTabBar *>(control)
                                    || qobject_cast<KeyboardKey *>(control);
             // The tool bar's overflow arrow only lists its actions, checked below.
             const bool overflow = control->objectName() == QLatin1String("qt_toolbar_ext_button");

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 using namespace calibration;
@@ -120,8 +122,9 @@ QString nameOf(const QObject *door)
 }
 
 // Presses every door a user has, as a user would, and names those that were
-// live: every action but Stop and Quit, their shortcuts, the buttons of the
-// pages, a key of a keyboard, and a combo, a slider and a spin box.
+// live: every action but Stop and Quit, their shortcuts, the page tabs, the
+// buttons of the page on screen, a key of a keyboard, and a combo, a slider
+// and a spin box.
 QStringList pressEveryDoor(MainWindow *w)
 {
     QStringList live;
@@ -143,8 +146,15 @@ QStringList pressEveryDoor(MainWindow *w)
                               w->ui->loadMappingPushButton,  w->ui->defaultMappingPushButton};
     if (w->keyboards[0])
         controls << w->keyboards[0]->findChild<KeyboardKey *>();
+    // Only what is on screen can be clicked; the tabs keep the mapping page away.
+    QTabBar *tabs = w->ui->tabWidget->tabBar();
+    QWidget *const page = w->ui->tabWidget->currentWidget();
+    QTest::mouseClick(tabs, Qt::LeftButton, {},
+                      tabs->tabRect(w->ui->tabWidget->indexOf(w->ui->mappingTab)).center());
+    if (w->ui->tabWidget->currentWidget() != page)
+        live << QStringLiteral("page tabs");
     for (QWidget *control : std::as_const(controls)) {
-        if (!control)
+        if (!control || !control->isVisible())
             continue;
         if (control->isEnabled())
             live << nameOf(control);
