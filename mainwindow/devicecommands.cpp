@@ -57,6 +57,7 @@ void MainWindow::pauseDetection()
 
 void MainWindow::invertXNotes()
 {
+    const RunMark inverting(this, unitExchangeRunning);
     comZt4q.sendMessage(0xC0, 64, 0);
     readDeviceParameters(false);
 }
@@ -72,6 +73,8 @@ void MainWindow::saveInFlash()
 
 void MainWindow::on_actionRestore_Defaults_triggered()
 {
+    // Nothing else reaches the unit while it restores its defaults.
+    const RunMark restoring(this, unitExchangeRunning);
     comZt4q.sendMessage(0xC7, 88, 0);
     waitMs(200);
     readDeviceParameters(false);
@@ -97,6 +100,7 @@ void MainWindow::on_actionLoad_Firmware_2_0_triggered()
 void MainWindow::sendUnitToUpdater()
 {
     // The unit comes back as its firmware updater under other port names.
+    const RunMark switching(this, unitExchangeRunning);
     lockTrackedWidgets(false);
     comZt4q.sendMessage(0xC4, 126, 0);
     ztOutPort.close();

@@ -327,8 +327,10 @@ public:
     // Set while a main configuration, a notes preset or a user notes file
     // is loaded into the unit.
     bool presetLoadRunning = false;
-    // Set while a tone shift, the reads of a notes save, or the wait of a
-    // port-count change or of a restart runs.
+    // Set while another exchange of several steps runs: a tone shift, the
+    // reads of a notes save, the restore of the defaults or the inversion
+    // with their read-out, or the wait of a port-count change, a restart or
+    // a switch between the unit's modes.
     bool unitExchangeRunning = false;
     // Set while the MIDI ports dialog is open, up to the refresh that
     // applies its choice: its lists re-open the unit's ports at once, so no

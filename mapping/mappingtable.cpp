@@ -62,10 +62,10 @@ struct PortCommand {
     bool startsRun;
 };
 const PortCommand notesControls[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0, false},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1, false},
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2, false},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3, false},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3, true},
     {QT_TRANSLATE_NOOP("MainWindow", "User Notes 1"), &MainWindow::notePresetClicked, 0, true},
     {QT_TRANSLATE_NOOP("MainWindow", "User Notes 2"), &MainWindow::notePresetClicked, 1, true},
     {QT_TRANSLATE_NOOP("MainWindow", "User Notes 3"), &MainWindow::notePresetClicked, 2, true},

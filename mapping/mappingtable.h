@@ -54,7 +54,8 @@ struct MappingAction {
     const char *door = nullptr;
     MappingRule rule = MappingRule::None;
     // Starts a run or a load: a calibration, the assistant, a read-out, the
-    // unit's restart with its look for the unit, a configuration or notes load.
+    // unit's restart with its look for the unit, a configuration or notes
+    // load, a tone shift.
     bool startsRun = false;
 };
 

@@ -115,17 +115,21 @@ void MainWindow::exitUpdaterMode()
     // and leaving among the entry's reads would look for the unit inside them.
     if (updaterExchangeRunning())
         return;
-    comDfu.sendMessage(0xC4, 126, 0);
-    ztOutPort.close();
-    comDfu.setConnected(false);
-    setStatusLabelText(tr("Wait a few seconds for initialization..."));
-    setUpdaterControls({false, false, false, false});
-    ui->menuOutils->setEnabled(false);
-    QCoreApplication::processEvents();
-    setFlashButtonText(tr("Please wait..."));
-    QCoreApplication::processEvents();
-    waitMs(1500);
-    setFlashButtonText(tr("Load Firmware file"));
+    {
+        // The unit restarts in its normal mode: nothing looks for it meanwhile.
+        const RunMark leaving(this, unitExchangeRunning);
+        comDfu.sendMessage(0xC4, 126, 0);
+        ztOutPort.close();
+        comDfu.setConnected(false);
+        setStatusLabelText(tr("Wait a few seconds for initialization..."));
+        setUpdaterControls({false, false, false, false});
+        ui->menuOutils->setEnabled(false);
+        QCoreApplication::processEvents();
+        setFlashButtonText(tr("Please wait..."));
+        QCoreApplication::processEvents();
+        waitMs(1500);
+        setFlashButtonText(tr("Load Firmware file"));
+    }
 
     refreshMidiPorts(false, QString(), QString(), QString(), QString(), QString(), QString());
     if (!comDfu.isConnected() && !comZt4q.isConnected())
