@@ -16,38 +16,9 @@ using namespace runs;
 
 namespace {
 
-enum class Run { ReadOut, Assistant, Learning, Automatic, MainConfig, NotesPreset, UserNotes };
-
 bool stoppedByHand(Run run)
 {
     return run == Run::Assistant || run == Run::Learning || run == Run::Automatic;
-}
-
-void start(MainWindow *w, Run run)
-{
-    switch (run) {
-    case Run::ReadOut:
-        w->readDeviceParameters(false);
-        break;
-    case Run::Assistant:
-        w->detectionAssistant();
-        break;
-    case Run::Learning:
-        w->learnOneAngle(0);
-        break;
-    case Run::Automatic:
-        w->autoCalibration();
-        break;
-    case Run::MainConfig:
-        w->loadPresetMain(1);
-        break;
-    case Run::NotesPreset:
-        w->loadNotesPreset(0, 1);
-        break;
-    case Run::UserNotes:
-        w->loadNotesUser(0, QStringLiteral("_User1"));
-        break;
-    }
 }
 
 // What the unit saw of one run, and the window around it.
@@ -64,7 +35,6 @@ struct Outcome {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Run)
 
 class TestRunGuards : public QObject
 {

@@ -25,51 +25,6 @@ using namespace runs;
 
 namespace {
 
-enum class Run {
-    ReadOut,
-    MainConfig,
-    Assistant,
-    Learning,
-    Automatic,
-    ToneShift,
-    NotesSave,
-    PortCount,
-    Restart
-};
-
-void start(MainWindow *w, Run run)
-{
-    switch (run) {
-    case Run::ReadOut:
-        w->readDeviceParameters(false);
-        break;
-    case Run::MainConfig:
-        w->loadPresetMain(1);
-        break;
-    case Run::Assistant:
-        w->detectionAssistant();
-        break;
-    case Run::Learning:
-        w->learnOneAngle(0);
-        break;
-    case Run::Automatic:
-        w->autoCalibration();
-        break;
-    case Run::ToneShift:
-        w->toneShiftClicked(0, 0);
-        break;
-    case Run::NotesSave:
-        w->saveNotesUser(0, 2);
-        break;
-    case Run::PortCount:
-        w->on_nbPortsCombo_currentIndexChanged(1);
-        break;
-    case Run::Restart:
-        w->restartDevice();
-        break;
-    }
-}
-
 // One row of each kind: commands, a delayed one, a value command, the per
 // port buttons, a note, an output switch, a widget, and the two kinds of load.
 const char *const remoteRows[] = {
@@ -197,7 +152,6 @@ QStringList enabledActions(MainWindow *w)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Run)
 
 class TestRunLock : public QObject
 {

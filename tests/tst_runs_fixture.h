@@ -1,8 +1,8 @@
 #pragma once
 
 // What the tests of the runs share: a row by its key, the unit's whole
-// parameter table, the log, and a configuration and notes that differ from
-// the unit's, so that their loads write to it.
+// parameter table, the log, a configuration and notes that differ from the
+// unit's, so that their loads write to it, and the kinds of run.
 
 #include "tests/tst_calibration_fixture.h"
 
@@ -56,4 +56,61 @@ inline bool savePresetsUnlikeTheUnit(const QString &name)
     return true;
 }
 
+// Every kind of run the tests start, over a unit read into the window.
+enum class Run {
+    ReadOut,
+    MainConfig,
+    NotesPreset,
+    UserNotes,
+    Assistant,
+    Learning,
+    Automatic,
+    ToneShift,
+    NotesSave,
+    PortCount,
+    Restart
+};
+
+// Starts `run` on the presets savePresetsUnlikeTheUnit wrote; returns at its end.
+inline void start(MainWindow *w, Run run)
+{
+    switch (run) {
+    case Run::ReadOut:
+        w->readDeviceParameters(false);
+        break;
+    case Run::MainConfig:
+        w->loadPresetMain(1);
+        break;
+    case Run::NotesPreset:
+        w->loadNotesPreset(0, 1);
+        break;
+    case Run::UserNotes:
+        w->loadNotesUser(0, QStringLiteral("_User1"));
+        break;
+    case Run::Assistant:
+        w->detectionAssistant();
+        break;
+    case Run::Learning:
+        w->learnOneAngle(0);
+        break;
+    case Run::Automatic:
+        w->autoCalibration();
+        break;
+    case Run::ToneShift:
+        w->toneShiftClicked(0, 0);
+        break;
+    case Run::NotesSave:
+        w->saveNotesUser(0, 2);
+        break;
+    case Run::PortCount:
+        w->on_nbPortsCombo_currentIndexChanged(1);
+        break;
+    case Run::Restart:
+        w->restartDevice();
+        break;
+    }
+}
+
 } // namespace runs
+
+Q_DECLARE_METATYPE(runs::Run)
