@@ -17,6 +17,8 @@ void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int index)
     // beams itself.
     if (index < 0 || updatingUi)
         return;
+    // The count, then every port's notes read anew.
+    const RunMark counting(this, unitExchangeRunning);
     comZt4q.sendMessage(0xB1, 32, (index + 1) & 0xFF);
     if (comZt4q.readParameter(1) != ui->nBeamsXComboBox->currentIndex() + 1)
         showNoFeedback(this, 1104);
@@ -36,6 +38,7 @@ void MainWindow::multiAngleSpinBox_editing(int nIndex)
     if (value == sentAngles[nIndex])
         return;
     sentAngles[nIndex] = value;
+    const RunMark writing(this, unitExchangeRunning);
     const AngleTenths bytes = angleTenths(value);
     comZt4q.sendMessage(0xB1, 80 + nIndex, bytes.low);
     comZt4q.sendMessage(0xB1, 96 + nIndex, bytes.high);

@@ -25,6 +25,8 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
 {
     if (portNum < 0 || portNum >= portCount || noteToAssign < -1 || noteToAssign > 127)
         return;
+    // The preview, the beam count, the note and the port's notes.
+    const RunMark assigning(this, unitExchangeRunning);
     const bool keyClicked = noteToAssign >= 0;
     QCheckBox *const sendOnClick[portCount] = {ui->sendOnClickCheckBox, ui->sendOnClickCheckBox_2,
                                                ui->sendOnClickCheckBox_3};

@@ -67,6 +67,8 @@ const QuickMode theremin{{true, true, true},
 void applyQuickMode(MainWindow *window, const QuickMode &mode)
 {
     Ui_MainWindow *ui = window->ui;
+    // One run from the first switch to the last slider's read-back.
+    const MainWindow::RunMark applying(window, window->unitExchangeRunning);
     void (MainWindow::*const toggles[3])() = {&MainWindow::on_enableNotesOnOffButton_clicked,
                                               &MainWindow::on_enableEffect1Button_clicked,
                                               &MainWindow::on_enableEffect2Button_clicked};

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 class Keyboard;
 class MapSpinBox;
@@ -329,8 +330,11 @@ public:
     bool presetLoadRunning = false;
     // Set while another exchange of several steps runs: a tone shift, the
     // reads of a notes save, the restore of the defaults or the inversion
-    // with their read-out, or the wait of a port-count change, a restart or
-    // a switch between the unit's modes.
+    // with their read-out, the wait of a port-count change, a restart or a
+    // switch between the unit's modes, a quick mode, an output switch or a
+    // change of an effect's kind with its wait, a selector write, the beam
+    // count, a beam's note, a key's note assignment or a beam switch with the
+    // reads that follow, or an angle's or the threshold's two writes.
     bool unitExchangeRunning = false;
     // Set while the MIDI ports dialog is open, up to the refresh that
     // applies its choice: its lists re-open the unit's ports at once, so no
@@ -560,8 +564,19 @@ private:
 
 private:
     void handleExtIn(const ExtInMessage &message);
-    // A row of a message that arrived when runLockChanges was `arrival`.
-    void runMappingAction(int row, int value, quint64 arrival);
+    // The rows of one message as they fire: `stamp` is runLockChanges as the
+    // message saw it last, at its arrival and after each row of it that
+    // acted; delayed rows whose time came while a later row acted wait here
+    // for the scan's end.
+    struct ExtInScan {
+        quint64 stamp = 0;
+        bool scanning = false;
+        QList<int> delayedRows;
+    };
+    // Fires a row of the message that `scan` follows, unless it is dropped;
+    // true when it acted.
+    bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);
+    void runDelayedRow(int row, ExtInScan &scan);
     // The window's control that a row's action stands for.
     QObject *mappingRowDoor(const MappingAction &action) const;
     bool remoteRowDropped(int row, quint64 arrival) const;

@@ -84,14 +84,27 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
         return;
     }
 
-    // An action may rebuild the table (row 3): each row's values are read
-    // when the scan reaches it. A close ends the scan after the running action.
+    // Every matching row fires, one after another. A run that a row of this
+    // message ran is the message's own and leaves the next rows their turn;
+    // a run that came or went before a row's turn without this message drops
+    // that row. An action may rebuild the table (row 3): each row's values
+    // are read when the scan reaches it. A close ends the scan after the
+    // running action.
+    const auto scan = std::make_shared<ExtInScan>();
+    scan->stamp = message.arrival;
+    scan->scanning = true;
     for (int row = 0; row < mappingRowCount && !windowClosing; ++row) {
         const int *values = mappingValues[row];
         if (status == values[0] && (values[1] == -1 || d1 == values[1])
-            && (values[2] == -1 || d2 == values[2]))
-            runMappingAction(row, d2, message.arrival);
+            && (values[2] == -1 || d2 == values[2])) {
+            const bool current = scan->stamp == runLockChanges;
+            if (runMappingAction(row, d2, scan) && current)
+                scan->stamp = runLockChanges;
+        }
     }
+    while (!scan->delayedRows.isEmpty())
+        runDelayedRow(scan->delayedRows.takeFirst(), *scan);
+    scan->scanning = false;
 }
 
 void MainWindow::resetExtInHandOver()

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -27,20 +28,26 @@ void selectEntry(QComboBox *combo, int n)
 } // namespace
 
 // A remote row acts only where the window would let the user act: while a
-// run lasts, and for a message that arrived before a run came or went, a row
-// whose control the run lock holds is dropped, so that no row reaches into a
-// run nor starts one held back until it ended. The MIDI ports dialog
-// re-opens the unit's ports at once: a run or a load asked for under it is
-// dropped as well. The log says which.
+// run lasts, and when a run came or went since its message last looked, a
+// row whose control the run lock holds is dropped, so that no row reaches
+// into a run nor starts one held back until it ended. Under a modal window
+// of the tool (the MIDI ports dialog, which re-opens the unit's ports at
+// once, any other dialog, box or question) a row that talks to the unit is
+// dropped as well: the window under it is out of the user's reach, and a
+// dialog's own exchanges or saves take the window as it was when it opened.
+// The log says which.
 bool MainWindow::remoteRowDropped(int row, quint64 arrival) const
 {
     const MappingRowDefinition &definition = mappingRowDefinitions()[row];
     QString reason;
+    const bool actsOnUnit = definition.action.reachesUnit;
     if ((runInProgress() || arrival != runLockChanges)
         && runLockCovers(mappingRowDoor(definition.action)))
         reason = QStringLiteral("a run is going on");
-    else if (definition.action.startsRun && portsDialogOpen)
+    else if (actsOnUnit && portsDialogOpen)
         reason = QStringLiteral("the MIDI ports dialog is open");
+    else if (actsOnUnit && QApplication::activeModalWidget())
+        reason = QStringLiteral("a dialog is open");
     else
         return false;
     logLine(QStringLiteral("Remote control row ") + definition.key()
@@ -81,13 +88,15 @@ QObject *MainWindow::mappingRowDoor(const MappingAction &a) const
 
 void MainWindow::runMappingAction(int row, int value)
 {
-    runMappingAction(row, value, runLockChanges);
+    auto scan = std::make_shared<ExtInScan>();
+    scan->stamp = runLockChanges;
+    runMappingAction(row, value, scan);
 }
 
-void MainWindow::runMappingAction(int row, int value, quint64 arrival)
+bool MainWindow::runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan)
 {
-    if (row < 0 || row >= mappingRowCount || remoteRowDropped(row, arrival))
-        return;
+    if (row < 0 || row >= mappingRowCount || remoteRowDropped(row, scan->stamp))
+        return false;
     const MappingAction &a = mappingRowDefinitions()[row].action;
     using Kind = MappingActionKind;
     switch (a.kind) {
@@ -95,10 +104,13 @@ void MainWindow::runMappingAction(int row, int value, quint64 arrival)
         (this->*a.slot)();
         break;
     case Kind::DelayedCommand:
-        // A run or the dialog may have begun meanwhile.
-        QTimer::singleShot(100, this, [this, row, arrival, slot = a.slot] {
-            if (!remoteRowDropped(row, arrival))
-                (this->*slot)();
+        // While a later row of the same message still acts, the row waits for
+        // the scan's end; a run or a dialog may have begun meanwhile.
+        QTimer::singleShot(100, this, [this, row, scan] {
+            if (scan->scanning)
+                scan->delayedRows << row;
+            else
+                runDelayedRow(row, *scan);
         });
         break;
     case Kind::ValueCommand:
@@ -132,6 +144,15 @@ void MainWindow::runMappingAction(int row, int value, quint64 arrival)
         selectEntry(notesPresetCombos[a.port], a.number);
         break;
     }
+    return true;
+}
+
+void MainWindow::runDelayedRow(int row, ExtInScan &scan)
+{
+    if (windowClosing || remoteRowDropped(row, scan.stamp))
+        return;
+    (this->*mappingRowDefinitions()[row].action.slot)();
+    scan.stamp = runLockChanges;
 }
 
 void MainWindow::applyMappingRule(const MappingAction &a, int value)

@@ -21,13 +21,15 @@ constexpr int presetCount = 128;
 using Kind = MappingActionKind;
 using Rule = MappingRule;
 
-// `startsRun`: MappingAction::startsRun; `door`: MappingAction::door.
+// `startsRun`: MappingAction::startsRun; `door`: MappingAction::door;
+// `reachesUnit`: MappingAction::reachesUnit.
 struct Command {
     const char *text;
     Kind kind;
     void (MainWindow::*slot)();
     bool startsRun;
     const char *door;
+    bool reachesUnit = true;
 };
 const Command commands[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Start ZT4Q"), Kind::Command, &MainWindow::startDetection,
@@ -38,7 +40,7 @@ const Command commands[] = {
      true, "actionRestart"},
     // The default mapping, after its question; not the unit's restore-defaults command.
     {QT_TRANSLATE_NOOP("MainWindow", "Restore Defaults"), Kind::Command,
-     &MainWindow::restoreDefaultMapping, false, "actionRestore_default_mapping"},
+     &MainWindow::restoreDefaultMapping, false, "actionRestore_default_mapping", false},
     {QT_TRANSLATE_NOOP("MainWindow", "Save in ZT4Q"), Kind::Command, &MainWindow::saveInFlash,
      false, "actionSave_in_Memory"},
     {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes, true,
@@ -189,6 +191,7 @@ QList<MappingRowDefinition> buildDefinitions()
         a.slot = c.slot;
         a.startsRun = c.startsRun;
         a.door = c.door;
+        a.reachesUnit = c.reachesUnit;
         if (c.kind == Kind::ValueCommand)
             a.valueSlot = &MainWindow::learnOneAngle;
         add(c.text, QString(), mainGrid, a)->valueRow = c.kind == Kind::ValueCommand;
@@ -220,6 +223,7 @@ QList<MappingRowDefinition> buildDefinitions()
             a.number = s.mode;
             a.mask = outputMasks[s.mode];
             a.slot = outputSlots[p][s.mode];
+            a.startsRun = true;
             add(s.text, QLatin1String(portSuffixes[p]), midiGrid, a);
         }
     }

@@ -3,7 +3,7 @@
 // unit, the echo to the external output, learning, the spacing of the
 // handlings and the bounded hand-over.
 
-#include "tests/tst_readout_fixture.h"
+#include "tests/tst_runs_fixture.h"
 
 #include "mapping/mappingrules.h"
 #include "mapping/mapspinbox.h"
@@ -168,6 +168,8 @@ private slots:
     void presetRows();
     void restoreDefaultsMidScan_data();
     void restoreDefaultsMidScan();
+    void everyMatchingRowFires_data();
+    void everyMatchingRowFires();
     void echoPrecedesTraffic();
     void wholeMessagesOnly_data();
     void wholeMessagesOnly();
@@ -580,6 +582,60 @@ void TestExtInDispatch::restoreDefaultsMidScan()
     QCOMPARE(w->mappingValues[restoreDefaultsRow][0], laterRowFires ? 0x90 : 0);
 }
 
+void TestExtInDispatch::everyMatchingRowFires_data()
+{
+    QTest::addColumn<int>("lower");
+    QTest::addColumn<int>("upper");
+    // The delayed row's action comes after the row that acts at once.
+    QTest::addColumn<bool>("lowerActsLast");
+    QTest::newRow("tone shift, note preview") << 10 << sendNoteRow << false;
+    QTest::newRow("inversion, tone shift") << 5 << 10 << false;
+    QTest::newRow("configuration, notes preset")
+        << mainConfigRow + 1 << notesPresetRow + 1 << false;
+    QTest::newRow("assistant, configuration") << 6 << mainConfigRow + 1 << true;
+}
+
+// Two rows that one message matches both fire, each once the one before has
+// returned, though the first ran a run: the unit hears what two messages
+// each matching one of them ask, in that order, the boxes are the same, and
+// no row is dropped.
+void TestExtInDispatch::everyMatchingRowFires()
+{
+    QFETCH(int, lower);
+    QFETCH(int, upper);
+    QFETCH(bool, lowerActsLast);
+    QVERIFY(runs::savePresetsUnlikeTheUnit(QStringLiteral("Both")));
+    QList<Message> traffic[2];
+    QStringList titles[2];
+    for (int together = 0; together < 2; ++together) {
+        QFile::remove(logFileName());
+        auto b = previewBench();
+        QVERIFY(b);
+        MainWindow *w = b->window.get();
+        // The assistant's first question, answered Cancel, ends it.
+        b->watcher.answer(QMessageBox::Cancel);
+        mapRow(w, lower, 0xB0, 105, -1);
+        mapRow(w, upper, 0xB0, together ? 105 : 106, -1);
+        QList<Message> messages{{0xB0, 105, 0}};
+        if (!together)
+            messages.insert(lowerActsLast ? 0 : 1, Message{0xB0, 106, 0});
+        for (const Message &message : std::as_const(messages)) {
+            play(*b, {message});
+            // Long past the assistant's 100 ms.
+            QTest::qWait(300);
+            QTRY_VERIFY_WITH_TIMEOUT(!w->runInProgress(), 10000);
+        }
+        traffic[together] = unitTraffic(*b);
+        for (const auto &seen : b->watcher.seen())
+            titles[together] << seen.title;
+        QVERIFY2(!runs::logText().contains(QStringLiteral(" dropped: ")),
+                 qPrintable(runs::logText()));
+    }
+    QVERIFY(!traffic[0].isEmpty());
+    QCOMPARE(traffic[1], traffic[0]);
+    QCOMPARE(titles[1], titles[0]);
+}
+
 void TestExtInDispatch::echoPrecedesTraffic()
 {
     auto b = controlledBench();
@@ -719,32 +775,39 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction_data()
 }
 
 // Messages that arrive while an action holds the handling are handled after
-// it, in order, each handling's unit traffic in one piece.
+// it, in order, each handling's unit traffic in one piece; those that came
+// while the action ran a run, as a toggle with its wait does, are dropped.
 void TestExtInDispatch::waitingMessagesAfterHeldAction()
 {
     QFETCH(int, row);
+    QFile::remove(logFileName());
     auto b = controlledBench();
     QVERIFY(b);
     MainWindow *w = b->window.get();
     mapRow(w, row, 0x90, 1, -1);
     mapRow(w, fpsRow, 0xB0, 7, -1);
-    if (row == restoreDefaultsRow)
+    const bool run = row != restoreDefaultsRow;
+    if (!run)
         b->watcher.answer(QMessageBox::Cancel, 200);
 
     // The toggle waits 100 ms before its reads; the fader moves meanwhile.
     play(*b, {{0x90, 1, 0}, {0xB0, 7, 21}, {0xB0, 7, 32}, {0xB0, 7, 43}}, 20);
 
     const QList<Message> traffic = unitTraffic(*b);
-    const int held = int(traffic.size()) - 6;
+    const int held = int(traffic.size()) - (run ? 0 : 6);
     QVERIFY(held >= 0);
-    QCOMPARE(traffic.mid(held), fpsWrites({21, 32, 43}));
+    QCOMPARE(traffic.mid(held), run ? QList<Message>{} : fpsWrites({21, 32, 43}));
     for (const Message &m : traffic.mid(0, held))
         QVERIFY(m[0] != 0xB0 || m[1] != 20);
     QCOMPARE(echoes(*b).size(), 4);
-    if (row == restoreDefaultsRow)
-        QCOMPARE(held, 0);
-    else
+    if (run) {
         QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
+        QCOMPARE(runs::logText().count(
+                     QStringLiteral("Remote control row Frames Per Second dropped: a run is going on")),
+                 3);
+    } else {
+        QCOMPARE(held, 0);
+    }
 }
 
 // With the window's thread blocked, 200 messages from the controller: the

@@ -13,6 +13,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
@@ -150,8 +154,12 @@ QStringList enabledActions(MainWindow *w)
     return names;
 }
 
+// The modal windows the tool opens at rest, each by its own door.
+enum class Dialog { SaveMain, SaveNotes, ManageMain, ManageNotes, About, Version, Box, File };
+
 } // namespace
 
+Q_DECLARE_METATYPE(Dialog)
 
 class TestRunLock : public QObject
 {
@@ -167,6 +175,8 @@ private slots:
     void noRowHeldForAfterARun();
     void runRightAfterARun_data();
     void runRightAfterARun();
+    void rowsUnderADialog_data();
+    void rowsUnderADialog();
 
 private:
     // One run over a freshly read unit; with `press`, every door and every
@@ -251,6 +261,9 @@ void TestRunLock::doorsInsideARun_data()
     QTest::newRow("notes save") << Run::NotesSave << "p130" << 1 << none << 0 << none;
     QTest::newRow("port count") << Run::PortCount << "C0 73 00" << 1 << none << 0 << none;
     QTest::newRow("restart") << Run::Restart << "C0 22 00" << 1 << none << 0 << none;
+    // The wait after an output's switch; the quick mode's second switch.
+    QTest::newRow("output switch") << Run::OutputSwitch << "B7 40" << 1 << none << 0 << none;
+    QTest::newRow("quick mode") << Run::QuickMode << "B7 40" << 2 << none << 0 << none;
 }
 
 // Nothing a user or the controller can reach acts inside a run: the unit is
@@ -408,6 +421,128 @@ void TestRunLock::runRightAfterARun()
     QCOMPARE(sent[1], sent[0]);
     QCOMPARE(after[1], after[0]);
     QCOMPARE(boxes[1], boxes[0]);
+}
+
+void TestRunLock::rowsUnderADialog_data()
+{
+    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<bool>("save");   // the dialog's own Save closes it, else Cancel
+    QTest::newRow("Save Main Configuration as..., saved") << Dialog::SaveMain << true;
+    QTest::newRow("Save Notes, saved") << Dialog::SaveNotes << true;
+    QTest::newRow("Manage main configurations") << Dialog::ManageMain << false;
+    QTest::newRow("Manage notes presets") << Dialog::ManageNotes << false;
+    QTest::newRow("About") << Dialog::About << false;
+    QTest::newRow("version notes") << Dialog::Version << false;
+    QTest::newRow("the default mapping's question") << Dialog::Box << false;
+    QTest::newRow("a mapping file's dialog") << Dialog::File << false;
+}
+
+// A controller row that would load a configuration under a modal window of
+// the tool is dropped and logged: the unit hears nothing while the window is
+// open, a Save writes what the window showed when it opened, and everything
+// goes as with the dialog alone. Once it is closed the row acts again.
+void TestRunLock::rowsUnderADialog()
+{
+    QFETCH(Dialog, dialog);
+    QFETCH(bool, save);
+    const QStringList files{QStringLiteral("_zt4qConfigs.preset"),
+                            QStringLiteral("_zt4qNotes.preset")};
+    const auto contents = [&] {
+        QList<QByteArray> all;
+        for (const QString &name : files) {
+            QFile file(name);
+            all << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return all;
+    };
+    const QList<QByteArray> original = contents();
+    QStringList sent[2];
+    QStringList sentUnder[2];
+    QList<QByteArray> saved[2];
+    QStringList titles[2];
+    bool acted[2] = {};
+    const int row = rowOf(QStringLiteral("Main Config #1"));
+    const auto restore = [&] {
+        for (int f = 0; f < files.size(); ++f) {
+            QFile file(files[f]);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(original[f]);
+        }
+    };
+    const auto restoreAtEnd = qScopeGuard(restore);
+    for (int remote = 0; remote < 2; ++remote) {
+        restore();
+        QFile::remove(logFileName());
+        auto b = readout::connectedBench();
+        QVERIFY(b);
+        MainWindow *w = b->window.get();
+        w->setMappingRowValues(row, {0xB0, 40, -1});
+        // The list shows no slot, so that the row's choice of slot 1 loads it.
+        const auto showNoSlot = [w] {
+            const QSignalBlocker quiet(w->ui->mainConfigComboBox);
+            w->ui->mainConfigComboBox->setCurrentIndex(0);
+        };
+        showNoSlot();
+        bool tried = false;
+        b->watcher.answerWith([&, w](QWidget *window) {
+            tried = true;
+            if (remote) {
+                w->onExtInCalled(0xB0, 40, 0);
+                // A load would be well under way.
+                QTest::qWait(400);
+            }
+            sentUnder[remote] = texts(b->sent());
+            // Slot 2: slot 1 keeps the configuration unlike the unit's.
+            if (auto *list = window->findChild<QComboBox *>(QStringLiteral("saveListComboBox")))
+                list->setCurrentIndex(1);
+            QPushButton *close = nullptr;
+            if (auto *box = qobject_cast<QMessageBox *>(window))
+                close = qobject_cast<QPushButton *>(box->button(QMessageBox::Cancel));
+            else
+                close = window->findChild<QPushButton *>(save ? QStringLiteral("savePushButton")
+                                                               : QStringLiteral("cancelPushButton"));
+            // Once this answer is over, so that the watcher answers what follows.
+            if (close)
+                QTimer::singleShot(0, close, &QPushButton::click);
+            else
+                QTimer::singleShot(0, window, [window] {
+                    if (auto *modal = qobject_cast<QDialog *>(window))
+                        modal->reject();
+                });
+        });
+        switch (dialog) {
+        case Dialog::SaveMain: w->ui->mainSaveAsButton->click(); break;
+        case Dialog::SaveNotes: w->saveNotesPresetButtons[0]->click(); break;
+        case Dialog::ManageMain: w->ui->mainManageButton->click(); break;
+        case Dialog::ManageNotes: w->manageNotesPresetButtons[0]->click(); break;
+        case Dialog::About: w->ui->actionAbout->trigger(); break;
+        case Dialog::Version: w->ui->actionShow_Version_Notes->trigger(); break;
+        case Dialog::Box: w->ui->actionRestore_default_mapping->trigger(); break;
+        case Dialog::File: w->ui->actionLoad_mapping->trigger(); break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(tried && !QApplication::activeModalWidget() && !w->runInProgress(),
+                                 10000);
+        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->runInProgress(), 10000);
+        sent[remote] = texts(b->sent());
+        saved[remote] = contents();
+        for (const auto &seen : b->watcher.seen())
+            titles[remote] << seen.title;
+        // The window is closed: the row loads at once.
+        b->clearSent();
+        showNoSlot();
+        w->onExtInCalled(0xB0, 40, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->runInProgress(), 10000);
+        acted[remote] = texts(b->sent()).contains(QStringLiteral("p2"));
+    }
+    QCOMPARE(sentUnder[1], sentUnder[0]);
+    QCOMPARE(sent[1], sent[0]);
+    QCOMPARE(saved[1], saved[0]);
+    QCOMPARE(titles[1], titles[0]);
+    QVERIFY(acted[0]);
+    QVERIFY(acted[1]);
+    QVERIFY(logText().contains(
+        QStringLiteral("Remote control row Main Config #1 dropped: a dialog is open")));
 }
 
 QTEST_MAIN(TestRunLock)

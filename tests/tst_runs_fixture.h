@@ -68,7 +68,9 @@ enum class Run {
     ToneShift,
     NotesSave,
     PortCount,
-    Restart
+    Restart,
+    QuickMode,
+    OutputSwitch
 };
 
 // Starts `run` on the presets savePresetsUnlikeTheUnit wrote; returns at its end.
@@ -107,6 +109,12 @@ inline void start(MainWindow *w, Run run)
         break;
     case Run::Restart:
         w->restartDevice();
+        break;
+    case Run::QuickMode:
+        w->on_thereminEnabPushButton_clicked();
+        break;
+    case Run::OutputSwitch:
+        w->on_enableEffect1Button_clicked();
         break;
     }
 }
