@@ -2,6 +2,7 @@
 // the server's xrun reports simulated, for tst_jackretry. Each case prints
 // one line per run on the standard output, whatever the test log's output.
 #include "tests/support/jackserver.h"
+#include "tests/support/pagechecks.h"
 
 #include <QtTest>
 
@@ -23,6 +24,27 @@ class RetryCases : public QObject
 
     // The run of the current case, from 1.
     int run() const { return runs.value(QString::fromLatin1(QTest::currentTestFunction())); }
+
+    // A flash whose first run sent page 0 again under an xrun, after the
+    // unit answered its first check with `answer` (none: the check was lost
+    // on the way); the page sent again was confirmed. The next run's flash
+    // confirms each page at once.
+    void flashUnderXrun(const QString &answer)
+    {
+        const JackRetry::Exchange flash;
+        const bool first = run() == 1;
+        xruns += first;
+        QString trace = QStringLiteral("20 recv B1 7F 00\n");
+        if (first) {
+            trace += QStringLiteral("21 recv B2 00 7F\n");
+            if (!answer.isEmpty())
+                trace += QStringLiteral("22 sent %1\n").arg(answer);
+            trace += QStringLiteral("2030 recv B1 7F 00\n");
+        }
+        trace += QStringLiteral("2031 recv B2 00 7F\n2032 sent C6 00 00\n");
+        QString why;
+        QVERIFY2(everyPageConfirmed(flash, trace, first ? 1 : 0, &why), qPrintable(why));
+    }
 
 private slots:
     void init()
@@ -92,6 +114,10 @@ private slots:
         QVERIFY(exchange.eventCame(run() > 1));
     }
 
+    void refusedPageUnderXrun() { flashUnderXrun(QStringLiteral("B6 00 03")); }
+    void wrongAnswerToCheckUnderXrun() { flashUnderXrun(QStringLiteral("C7 00 00")); }
+    void acknowledgeLostUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00")); }
+    void checkLostUnderXrun() { flashUnderXrun(QString()); }
 };
 
 int main(int argc, char *argv[])

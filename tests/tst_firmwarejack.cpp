@@ -3,11 +3,22 @@
 // backend, and the window as the user runs it.
 #include "tests/tst_firmware_fixture.h"
 #include "tests/support/jackserver.h"
+#include "tests/support/pagechecks.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace firmwarefixture;
+
+namespace {
+// The simulated unit writes each line of its trace at once.
+QString readTrace(const QString &path)
+{
+    QFile trace(path);
+    return trace.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromLatin1(trace.readAll())
+                                                            : QString();
+}
+} // namespace
 
 class TestFirmwareJack : public QObject
 {
@@ -50,22 +61,23 @@ private slots:
             const QString path = writeFile(QStringLiteral("jack.ztf"), file);
             QElapsedTimer timer;
             timer.start();
-            // A page sent again is an acknowledge that did not come.
             const JackRetry::Exchange flash;
             QVERIFY(w.updateFirmware(path));
             qInfo("2 pages flashed over JACK in %lld ms", timer.elapsed());
             QCOMPARE(watcher.last().title, QStringLiteral("SUCCESS"));
-            // Confirmed at the first attempt: no page was sent again.
-            QVERIFY(flash.eventCame(logLines(QStringLiteral("failLoadPage=")).isEmpty()));
+            // Confirmed at the first attempt: no page was sent again, neither
+            // refused by the unit nor for a lost acknowledge.
+            QString why;
+            QVERIFY2(everyPageConfirmed(flash, readTrace(tracePath),
+                                        int(logLines(QStringLiteral("failLoadPage=")).size()), &why),
+                     qPrintable(why));
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(imagePath).size() == 2 * 2048, startTimeoutMs);
             QFile image(imagePath);
             QVERIFY(image.open(QIODevice::ReadOnly));
             QCOMPARE(image.readAll(), pagesOf(file));
         }
         stopProcess(sim);
-        QFile trace(tracePath);
-        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
-        const QString text = QString::fromLatin1(trace.readAll());
+        const QString text = readTrace(tracePath);
         // Every data message arrived: two pages of 2048, sent once.
         QCOMPARE(text.count(QStringLiteral(" recv B0 ")), 2 * 2048);
         QVERIFY(text.contains(QStringLiteral("sent C7 00 00")));

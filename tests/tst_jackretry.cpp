@@ -21,6 +21,11 @@ private slots:
         QTest::newRow("lost without an xrun") << "lostWithoutXrun" << false << 1;
         QTest::newRow("lost after an xrun of the set-up") << "lostAfterXrunInSetUp" << false << 1;
         QTest::newRow("lost after a wrong byte") << "lostAfterWrongByte" << false << 1;
+        QTest::newRow("page refused under an xrun") << "refusedPageUnderXrun" << false << 1;
+        QTest::newRow("wrong answer to a page check under an xrun")
+            << "wrongAnswerToCheckUnderXrun" << false << 1;
+        QTest::newRow("page acknowledge lost under an xrun") << "acknowledgeLostUnderXrun" << true << 2;
+        QTest::newRow("page check lost under an xrun") << "checkLostUnderXrun" << true << 2;
     }
     void rule()
     {
