@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/messages.h"
 #include "app/utils.h"
+#include "presets/sessionfile.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -76,8 +77,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The calls still posted to this window are never delivered.
     resetExtInHandOver();
 
-    saveMappingToSession(-1);
-    saveSession();
+    // One write of the session for all that the close keeps: a close cut
+    // short leaves the file as it was or as the close writes it, never the
+    // new mapping beside the old settings.
+    SessionFile::instance().change([this](QSettings &) {
+        saveMappingToSession(-1);
+        saveSession();
+    });
 
     QCoreApplication::processEvents();
     logLine(QStringLiteral("Exit Ok\n====================="));

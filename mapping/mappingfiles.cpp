@@ -24,7 +24,8 @@ void applyStoredMapping(MainWindow *window, const StoredMapping &stored)
 }
 } // namespace
 
-// Every row; closing the window is the one caller, with -1.
+// Every row; closing the window is the one caller, with -1, inside its one
+// write of the session.
 void MainWindow::saveMappingToSession(int)
 {
     if (!SessionFile::instance().change(

@@ -185,6 +185,10 @@ void SessionFile::read(const std::function<void(QSettings &)> &read)
 
 bool SessionFile::change(const std::function<void(QSettings &)> &edit, Telling telling)
 {
+    if (editing) {
+        edit(file->settings());
+        return true;
+    }
     PresetFile &session = current(true);
     if (!mayWrite()) {
         logLine(QStringLiteral("Session file not written: ") + name);

@@ -51,7 +51,8 @@ public:
     void read(const std::function<void(QSettings &)> &read);
     // `edit` changes the session, which is then written as one write. A write
     // that fails leaves nothing of the change behind. True when the file
-    // holds the change.
+    // holds the change. A change made inside another's `edit` joins it: it
+    // is written with that change, which alone tells the result.
     bool change(const std::function<void(QSettings &)> &edit, Telling telling = FirstFailure);
 
     // What the last read of the file found that the user must be told

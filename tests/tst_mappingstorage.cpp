@@ -386,11 +386,12 @@ void TestMappingStorage::refusedWrites()
         QVERIFY(watcher->last().text.endsWith("Warning code: 601"));
         QCOMPARE(sha256Of("kept.ztmap"), mappingDigest);
         QCOMPARE(allValues(), learned);
+        const qsizetype logBefore = readFile(logFileName()).size();
         w->close();
         QCOMPARE(sha256Of(sessionFile), sessionDigest);
-        const QByteArray log = readFile(logFileName());
-        QVERIFY(log.contains("Mapping not written to the session file: .ztsession"));
-        QVERIFY(log.contains("Session file not written: .ztsession"));
+        // The mapping goes in the close's one write of the session.
+        const QByteArray log = readFile(logFileName()).mid(logBefore);
+        QCOMPARE(log.count("Session file not written: .ztsession"), 1);
     }
     // The next window reads the session as it is on disk.
     newWindow();

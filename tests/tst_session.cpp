@@ -4,7 +4,8 @@
 // read at all, stays as it is; a private copy that cannot be made is no
 // damage; the language stays the user's, and a choice that cannot be kept is
 // told; the private copies of files elsewhere go where they can, never
-// through a link, and a folder of them removed during the run is made again.
+// through a link, and a folder of them removed during the run is made again;
+// the close writes the file once.
 
 #include "tests/tst_mainwindow_fixture.h"
 #include "ui_mainwindow.h"
@@ -26,6 +27,11 @@
 
 #include <memory>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 using namespace fixture;
 
@@ -132,6 +138,59 @@ bool mappingSaveRefused(const ModalWatcher &watcher)
     return false;
 }
 
+// The writes of the session file in the current folder, in their order, as
+// the system reports them: "replaced" for a file renamed onto it (one step
+// from the old bytes to the new), "written" for bytes written into it.
+class SessionWrites
+{
+public:
+    SessionWrites()
+    {
+#ifdef Q_OS_LINUX
+        watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch >= 0
+            && inotify_add_watch(watch, ".", IN_MOVED_TO | IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE)
+                < 0) {
+            ::close(watch);
+            watch = -1;
+        }
+#endif
+    }
+    ~SessionWrites()
+    {
+#ifdef Q_OS_LINUX
+        if (watch >= 0)
+            ::close(watch);
+#endif
+    }
+    SessionWrites(const SessionWrites &) = delete;
+    SessionWrites &operator=(const SessionWrites &) = delete;
+
+    bool watching() const { return watch >= 0; }
+    // The writes since the last call.
+    QStringList take()
+    {
+        QStringList seen;
+#ifdef Q_OS_LINUX
+        alignas(inotify_event) char buffer[8192];
+        ssize_t size;
+        while ((size = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && QString::fromLocal8Bit(event->name) == sessionFile)
+                    seen << (event->mask & IN_MOVED_TO ? QStringLiteral("replaced")
+                                                       : QStringLiteral("written"));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+#endif
+        return seen;
+    }
+
+private:
+    int watch = -1;
+};
+
 const QString nothingSaved = QStringLiteral(
     "No copy of the session file could be made: the file is left as it is, and nothing of "
     "this session will be saved.");
@@ -164,6 +223,8 @@ private slots:
     void copiesWhereverTheFileLives_data();
     void copiesWhereverTheFileLives();
     void runFolderRemovedMidRun();
+    void closeWritesOnce_data();
+    void closeWritesOnce();
 
 private:
     std::unique_ptr<MainWindow> start();
@@ -726,6 +787,40 @@ void TestSession::runFolderRemovedMidRun()
     QVERIFY(sessionMessages(*watcher).isEmpty());
     QCOMPARE(sessionValue("DFU_Settings/LastPath").toString(), programFolder);
     QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 144);
+}
+
+void TestSession::closeWritesOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("returning user") << goodSession;
+    QTest::newRow("damaged, written afresh") << withLine(goodSession, "stray words", 7);
+}
+
+// The close keeps the mapping and the window's settings in one replacement
+// of the file: a close cut short at any moment leaves the old session or the
+// new one, never the new mapping beside the old settings.
+void TestSession::closeWritesOnce()
+{
+    QFETCH(QByteArray, content);
+    SessionWrites writes;
+    if (!writes.watching())
+        QSKIP("no way to watch the writes of a file here");
+    writeBytes(sessionFile, content);
+    auto w = start();
+    const int row[3] = {0x91, 3, 4};
+    w->setMappingRowValues(0, row);
+    w->ui->nKeysSpinBox->setValue(37);
+    writes.take();
+    QCOMPARE(sha256Of(sessionFile), digest(content));
+
+    closeWindow(w);
+    QCOMPARE(writes.take(), QStringList{QStringLiteral("replaced")});
+    QCOMPARE(PresetFile(sessionFile).status(), QSettings::NoError);
+    QCOMPARE(sessionValue("Start ZT4Q/Channel").toInt(), 0x91);
+    QCOMPARE(sessionValue("Learn One/Data2").toInt(), -1);
+    QCOMPARE(sessionValue("Global Settings/NKeys").toInt(), 37);
+    QCOMPARE(sessionValue("MIDI Settings/LastMidiMode_Port1_Eff1").toInt(), 4);
+    QCOMPARE(sessionValue("lang").toString(), QStringLiteral("fr"));
 }
 
 QTEST_MAIN(TestSession)
