@@ -588,6 +588,8 @@ private:
     QList<QActionGroup *> runLockedGroups;
     QList<QWidget *> runLockedPages;
     QPointer<QWidget> runLockedPage;
+    // The page's widget that had the focus when the page was locked.
+    QPointer<QWidget> runLockFocus;
     bool runLockHeld = false;
     void lockShownPage();
 

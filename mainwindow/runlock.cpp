@@ -7,6 +7,7 @@
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
@@ -50,11 +51,23 @@ void MainWindow::lockShownPage()
     QWidget *shown = runLockHeld && runLockedPages.contains(current) ? current : nullptr;
     if (shown == runLockedPage)
         return;
-    if (runLockedPage)
+    if (runLockedPage) {
         runLockedPage->setEnabled(true);
+        // A short run set off from the page (a selector, an angle, a switch)
+        // gives the focus back to where the user was, unless a box of the
+        // run or another window holds it now.
+        QWidget *now = QApplication::focusWidget();
+        if (runLockFocus && runLockFocus->isVisible() && (!now || now->window() == this))
+            runLockFocus->setFocus();
+    }
+    runLockFocus = nullptr;
     runLockedPage = shown;
-    if (runLockedPage)
+    if (runLockedPage) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && runLockedPage->isAncestorOf(focus))
+            runLockFocus = focus;
         runLockedPage->setEnabled(false);
+    }
 }
 
 bool MainWindow::runInProgress() const

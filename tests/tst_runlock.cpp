@@ -177,6 +177,7 @@ private slots:
     void runRightAfterARun();
     void rowsUnderADialog_data();
     void rowsUnderADialog();
+    void focusBackAfterAShortRun();
 
 private:
     // One run over a freshly read unit; with `press`, every door and every
@@ -543,6 +544,26 @@ void TestRunLock::rowsUnderADialog()
     QVERIFY(acted[1]);
     QVERIFY(logText().contains(
         QStringLiteral("Remote control row Main Config #1 dropped: a dialog is open")));
+}
+
+// The threshold's two writes are a run that locks the page; the box the
+// user typed it in has the focus again once they are done.
+void TestRunLock::focusBackAfterAShortRun()
+{
+    auto b = readout::connectedBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QSpinBox *box = w->ui->detLevelspinBox;
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!w->runInProgress());
+    QVERIFY(texts(b->sent()).contains(QStringLiteral("p3")));
+    QVERIFY(w->ui->mainTab->isEnabled());
+    QVERIFY(box->hasFocus());
 }
 
 QTEST_MAIN(TestRunLock)
