@@ -49,6 +49,7 @@ public:
     ~MainWindow() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
     // Members, in their order of declaration; tables are indexed
     // [port 0..2][beam 0..15] where they have both.
@@ -573,8 +574,11 @@ private:
     QList<QActionGroup *> runLockedGroups;
     QList<QWidget *> runLockedPages;
     QPointer<QWidget> runLockedPage;
+    // The menu bar's titles, each alone in a group that dims it.
+    QList<QActionGroup *> runLockedTitles;
     bool runLockHeld = false;
     void lockShownPage();
+    void lockTitles();
 
 private:
     void collectWidgetTables();

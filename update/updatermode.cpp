@@ -122,8 +122,8 @@ void MainWindow::exitUpdaterMode()
         ztOutPort.close();
         comDfu.setConnected(false);
         setStatusLabelText(tr("Wait a few seconds for initialization..."));
+        // The run lock dims the Tools title meanwhile.
         setUpdaterControls({false, false, false, false});
-        ui->menuOutils->setEnabled(false);
         QCoreApplication::processEvents();
         setFlashButtonText(tr("Please wait..."));
         QCoreApplication::processEvents();
