@@ -50,6 +50,7 @@ public:
     ~MainWindow() override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
     // Members, in their order of declaration; tables are indexed
     // [port 0..2][beam 0..15] where they have both.
@@ -590,8 +591,11 @@ private:
     QPointer<QWidget> runLockedPage;
     // The page's widget that had the focus when the page was locked.
     QPointer<QWidget> runLockFocus;
+    // The menu bar's titles, each alone in a group that dims it.
+    QList<QActionGroup *> runLockedTitles;
     bool runLockHeld = false;
     void lockShownPage();
+    void lockTitles();
 
 private:
     void collectWidgetTables();

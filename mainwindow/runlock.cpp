@@ -2,15 +2,20 @@
 // spinning the event loop, so whatever the user or the controller can reach
 // would run inside its waits: while a run lasts, every action but Stop and
 // Quit, the page tabs and the settings or mapping page on screen are
-// disabled, and the controller's rows ask the same lock before they act.
+// disabled, the menu titles with nothing left to use are dimmed, and the
+// controller's rows ask the same lock before they act. What the run says on
+// the status line stays there until the run changes it.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 // Every action of the menus and the tool bar is a door to a run's waits but
 // the run's own Stop and Quit, which ends the run first. An action that has a
@@ -33,6 +38,23 @@ void MainWindow::buildRunLock()
                 runLockedGroups << group;
         } else {
             ownGroup->addAction(action);
+        }
+    }
+    // A title of the menu bar is dimmed while a run lasts exactly when
+    // nothing in its menu can be used: the lock holds its items, and the
+    // run's own Stop and Quit, if there, are hidden or off. Its group keeps
+    // the state the window gives the title, which shows once the lock goes.
+    for (QAction *title : ui->menuBar->actions()) {
+        if (!title->menu())
+            continue;
+        auto *group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        group->addAction(title);
+        runLockedTitles << group;
+        // Stop comes and goes during a calibration.
+        for (QAction *item : title->menu()->actions()) {
+            if (!item->isSeparator() && !runLockedActions.contains(item))
+                connect(item, &QAction::changed, this, &MainWindow::lockTitles);
         }
     }
     // The firmware page keeps its own controls off during its runs, and its
@@ -70,6 +92,29 @@ void MainWindow::lockShownPage()
     }
 }
 
+void MainWindow::lockTitles()
+{
+    for (QActionGroup *title : std::as_const(runLockedTitles)) {
+        const QList<QAction *> items = title->actions().constFirst()->menu()->actions();
+        const bool usable = std::any_of(items.cbegin(), items.cend(), [this](QAction *item) {
+            return !item->isSeparator() && !runLockedActions.contains(item) && item->isVisible()
+                   && item->isEnabled();
+        });
+        title->setEnabled(!runLockHeld || usable);
+    }
+}
+
+// Hovering the menus sends status tips, empty ones here, which would wipe
+// what the status line says while a run lasts (its step, a refused close's
+// notice): only the run changes it then.
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip && runInProgress()
+        && !ui->statusBar->currentMessage().isEmpty())
+        return true;
+    return QMainWindow::event(event);
+}
+
 bool MainWindow::runInProgress() const
 {
     return updaterExchangeRunning() || calibrationRunning || readoutRunning
@@ -101,6 +146,7 @@ void MainWindow::runsChanged()
             group->setEnabled(!locked);
         ui->tabWidget->tabBar()->setEnabled(!locked);
         lockShownPage();
+        lockTitles();
     }
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())

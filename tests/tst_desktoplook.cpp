@@ -1,11 +1,13 @@
 // The look of the tool on a Linux desktop: Qt's file dialog readable under
 // the window's dark sheet, the unit's busy and lost boxes dark, disabled
 // controls dimmed, check boxes and radio buttons in three looks, disabled
-// selectors and no live control during the runs, the status of a read-out,
-// Qt's own texts in the session language, the version notes the build ships,
-// and the language menu's mark.
+// selectors and no live control during the runs, the menu titles and the
+// status line during the runs, the status of a read-out, Qt's own texts in
+// the session language, the version notes the build ships, and the language
+// menu's mark.
 
 #include "tests/tst_calibration_fixture.h"
+#include "tests/tst_firmware_fixture.h"
 #include "tests/tst_look_fixture.h"
 #include "tests/tst_readout_fixture.h"
 
@@ -25,11 +27,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -39,6 +44,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using readout::Bench;
 
@@ -179,6 +185,36 @@ void learnWhile(Bench &b, const std::function<void()> &measure)
     w->learnOneAngle(0);
 }
 
+// One row for each session language.
+void addLanguageRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("fr") << "fr";
+}
+
+// The menus of the menu bar whose titles are bright, by name.
+QStringList brightTitles(MainWindow *w)
+{
+    QStringList names;
+    for (QAction *title : w->ui->menuBar->actions()) {
+        if (title->menu() && title->isEnabled())
+            names << title->menu()->objectName();
+    }
+    return names;
+}
+
+// The titles that show otherwise than their menus are set.
+QStringList titlesUnlikeTheirMenus(MainWindow *w)
+{
+    QStringList names;
+    for (QAction *title : w->ui->menuBar->actions()) {
+        if (title->menu() && title->isEnabled() != title->menu()->isEnabled())
+            names << title->menu()->objectName();
+    }
+    return names;
+}
+
 } // namespace
 
 class TestDesktopLook : public QObject
@@ -199,6 +235,10 @@ private slots:
     void combosDuringRuns();
     void nothingLiveDuringRuns_data();
     void nothingLiveDuringRuns();
+    void menuTitlesDuringRuns_data();
+    void menuTitlesDuringRuns();
+    void runStatusStaysOverMenus_data();
+    void runStatusStaysOverMenus();
     void readoutStatus_data();
     void readoutStatus();
     void qtTextsInTheSessionLanguage_data();
@@ -592,6 +632,131 @@ void TestDesktopLook::nothingLiveDuringRuns()
     QCOMPARE(stopLive, calibration);
 }
 
+void TestDesktopLook::menuTitlesDuringRuns_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QStringList>("bright");
+    // Menu keeps Quit, Global settings keeps a calibration's Stop; nothing
+    // else of the menus is live during a run.
+    const QStringList quitOnly{QStringLiteral("menuMenu")};
+    const QStringList withStop{QStringLiteral("menuMenu"), QStringLiteral("menuCommands")};
+    for (const char *language : {"en", "fr"}) {
+        const auto row = [language](const char *run, const QStringList &bright) {
+            QTest::addRow("%s %s", language, run)
+                << QString::fromLatin1(language) << QString::fromLatin1(run) << bright;
+        };
+        row("connection's read-out", quitOnly);
+        row("read-out", quitOnly);
+        row("calibration", withStop);
+        row("updater's exit", quitOnly);
+    }
+}
+
+// During every kind of run a menu title is dimmed exactly when nothing in its
+// menu can be used; afterwards each title is as the window sets its menu.
+void TestDesktopLook::menuTitlesDuringRuns()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, run);
+    QFETCH(QStringList, bright);
+    const Language translations(language);
+    std::optional<QStringList> seen;
+    bool duringRun = false;
+    const auto measureIn = [&](MainWindow *w) {
+        return [&, w] {
+            if (seen)
+                return;
+            QCoreApplication::processEvents();
+            duringRun = w->runInProgress();
+            seen = brightTitles(w);
+        };
+    };
+    MainWindow *w = nullptr;
+    std::unique_ptr<Bench> bench;
+    firmwarefixture::UpdaterWindow updater;
+    if (run == QLatin1String("updater's exit")) {
+        QVERIFY(updater.start());
+        w = updater.w.get();
+        // The unit is asked to leave its updater; the window then waits.
+        firmwarefixture::atFirstRequest(*updater.unit, 0xC4, 0, [&] {
+            QTimer::singleShot(0, w, measureIn(w));
+            return true;
+        });
+        w->exitUpdaterMode();
+    } else {
+        bench = std::make_unique<Bench>();
+        w = bench->window.get();
+        // The first read-out, from the disconnected window; the others over a
+        // unit connected as at start-up, which enables Stop.
+        const bool connecting = run == QLatin1String("connection's read-out");
+        if (!connecting) {
+            w->refreshAllPorts();
+            QVERIFY(comZt4q.isConnected());
+        }
+        if (run == QLatin1String("calibration")) {
+            learnWhile(*bench, measureIn(w));
+        } else {
+            calibration::onSent(
+                *bench, [](const QString &t) { return t == QStringLiteral("p84"); },
+                measureIn(w));
+            if (connecting)
+                w->refreshAllPorts();
+            else
+                QCOMPARE(bench->read(false), 0);
+        }
+    }
+    QVERIFY(seen);
+    QVERIFY(duringRun);
+    QCOMPARE(seen->join(QStringLiteral(", ")), bright.join(QStringLiteral(", ")));
+    QVERIFY(!w->runInProgress());
+    QCOMPARE(titlesUnlikeTheirMenus(w).join(QStringLiteral(", ")), QString());
+}
+
+void TestDesktopLook::runStatusStaysOverMenus_data()
+{
+    addLanguageRows();
+}
+
+// While Learn One Angle waits for the hand, the pointer goes over the menu
+// titles, opens a menu and goes over its items: the run's status stays.
+void TestDesktopLook::runStatusStaysOverMenus()
+{
+    QFETCH(QString, language);
+    const Language translations(language);
+    // Connected as at start-up: Stop keeps Global settings open.
+    Bench bench;
+    MainWindow *w = bench.window.get();
+    w->refreshAllPorts();
+    QVERIFY(comZt4q.isConnected());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QMenuBar *bar = w->ui->menuBar;
+    QMenu *menu = w->ui->menuCommands;
+    QString before;
+    QString after;
+    bool opened = false;
+    bool closed = false;
+    learnWhile(bench, [&] {
+        before = w->ui->statusBar->currentMessage();
+        for (QAction *title : bar->actions())
+            QTest::mouseMove(bar, bar->actionGeometry(title).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        opened = QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000);
+        for (QAction *item : menu->actions()) {
+            if (item->isVisible() && !item->isSeparator())
+                QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        closed = QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000);
+        after = w->ui->statusBar->currentMessage();
+    });
+    QCOMPARE(before, MainWindow::tr("Waiting for interaction..."));
+    QVERIFY(opened && closed);
+    QCOMPARE(after, before);
+}
+
 void TestDesktopLook::readoutStatus_data()
 {
     QTest::addColumn<QString>("language");
@@ -702,9 +867,7 @@ void TestDesktopLook::versionNotesShipped()
 
 void TestDesktopLook::languageMarked_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("en") << "en";
-    QTest::newRow("fr") << "fr";
+    addLanguageRows();
 }
 
 // The language menu marks the window's language; choosing the other one

@@ -257,8 +257,8 @@ inline QStringList runningTexts(MainWindow *w)
 }
 
 // The window entered the updater mode and its last box (and any box before
-// it) has been answered: "Device connected", or the refusal of a legacy
-// bootloader by a build without its coding.
+// it) has been answered: "Device connected", in the language installed, or
+// the refusal of a legacy bootloader by a build without its coding.
 struct UpdaterWindow {
     std::unique_ptr<UnitFixture> unit;
     std::unique_ptr<ModalWatcher> watcher;
@@ -284,7 +284,7 @@ struct UpdaterWindow {
     bool entryEnded() const
     {
         for (const ModalWatcher::Seen &seen : watcher->seen()) {
-            if ((seen.title == QLatin1String("Device connected")
+            if ((seen.title == MainWindow::tr("Device connected")
                  || seen.text.endsWith(QLatin1String("Error code: 10703")))
                 && seen.closedMs > 0)
                 return true;
