@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 
 // Every action of the menus and the tool bar is a door to a run's waits but
@@ -92,6 +93,11 @@ void MainWindow::runsChanged()
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
         ui->statusBar->clearMessage();
+    // A close put off for a run comes once the run has returned.
+    if (closeAfterRun && !writingRunInProgress()) {
+        closeAfterRun = false;
+        QTimer::singleShot(0, this, &MainWindow::close);
+    }
 }
 
 MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)
