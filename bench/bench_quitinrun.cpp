@@ -4,11 +4,11 @@
 // left alone. Each figure is the median of the runs asked for (default 5).
 #include "tests/tst_runs_fixture.h"
 
+#include "bench/benchtiming.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
 
 namespace {
 
@@ -86,8 +86,7 @@ double medianOf(const Moment &m, bool quit, int runs)
     QList<double> times;
     for (int i = 0; i < runs; ++i)
         times << timeOnce(m, quit);
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 } // namespace
