@@ -12,6 +12,13 @@
 #include <cstdio>
 #include <functional>
 
+// The median of timings taken one by one.
+inline double middle(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Median of `runs` timings of `step`, in milliseconds; `prepare` is not timed.
 inline double median(int runs, const std::function<void()> &step,
                      const std::function<void()> &prepare = [] {})
@@ -24,8 +31,7 @@ inline double median(int runs, const std::function<void()> &step,
         step();
         times << timer.nsecsElapsed() / 1e6;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return middle(times);
 }
 
 inline void report(const char *what, double ms)

@@ -4,8 +4,10 @@
 //
 // A run whose unit is lost (setDisconnectedState inside one of its waits)
 // sends and reads nothing more, shows nothing more and leaves the window as
-// the disconnection left it. A close during a run stops it; the window
-// closes once the run has returned, and the run shows no box meanwhile.
+// the disconnection left it. A close during a run stops it as the Stop does;
+// the window closes once the run has returned. Meanwhile the run shows no
+// box and no status, and reads the unit back only as far as its restore of
+// the saved values needs: the read-out of a closing window is skipped.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -16,7 +18,6 @@
 
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QTimer>
 
 void MainWindow::beginCalibrationRun()
 {
@@ -30,20 +31,16 @@ void MainWindow::endCalibrationRun()
     calibrationRunning = false;
     calibrationUnitLost = false;
     runsChanged();
-    if (closeAfterCalibration) {
-        closeAfterCalibration = false;
-        QTimer::singleShot(0, this, &MainWindow::close);
-    }
 }
 
 bool MainWindow::calibrationStopped() const
 {
-    return stopCalibrationRequested || calibrationUnitLost || closeAfterCalibration;
+    return stopCalibrationRequested || calibrationUnitLost || windowClosing;
 }
 
 bool MainWindow::calibrationShowsBoxes() const
 {
-    return !calibrationUnitLost && !closeAfterCalibration;
+    return !calibrationUnitLost && !windowClosing;
 }
 
 // The run's questions and notices; false when the user cancels or when the
@@ -65,9 +62,11 @@ void MainWindow::calibrationWarning(const QString &message, int code, const QStr
         showMessage(this, message, code, logText, calibrationShowsBoxes());
 }
 
+// A closing window keeps saying that it closes.
 void MainWindow::calibrationStatus(const QString &text, int timeoutMs)
 {
-    ui->statusBar->showMessage(text, timeoutMs);
+    if (!windowClosing)
+        ui->statusBar->showMessage(text, timeoutMs);
 }
 
 void MainWindow::calibrationSend(int status, int data1, int data2)
@@ -189,6 +188,13 @@ bool MainWindow::restoreSavedAngle(int beam, int low, int high)
 {
     if (calibrationUnitLost || low < 0 || high < 0)
         return false;
+    // Without the read-out of a closing window the editor learns here what
+    // the unit holds now; an angle that cannot be read is sent all the same.
+    if (windowClosing) {
+        const int nowLow = calibrationRead(90 + beam);
+        const int nowHigh = nowLow < 0 ? -1 : calibrationRead(106 + beam);
+        sentAngles[beam] = nowHigh < 0 ? unknownAngle : angleValue(nowLow, nowHigh);
+    }
     angleSpinBoxes[beam]->setValue(angleValue(low, high));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "editors/readoutprogress.h"
 
 #include "app/globals.h"
+#include "app/messages.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -38,6 +39,9 @@ int ReadoutProgress::read(int index)
 {
     if (!running)
         return unitRead(index);
+    // A read-out only refreshes its window: once that closes, it asks nothing more.
+    if (running->label->window()->property(windowClosingProperty).toBool())
+        return -1;
     ReadoutProgress *const readout = running;
     readout->requesting = true;
     const int value = unitRead(index);

@@ -27,7 +27,8 @@ public:
     ReadoutProgress &operator=(const ReadoutProgress &) = delete;
 
     // A request of the running read-out, counted when it goes to the unit;
-    // without a read-out, a read on its own.
+    // without a read-out, a read on its own. A read-out of a closing window
+    // fails at once.
     static int read(int index);
     // The requests that the running read-out makes from here on to its end.
     static void planRemaining(int requests);

@@ -115,6 +115,10 @@ int requestsAfterBeams(int portPairs, int nBeams, int major, int minor)
 
 int MainWindow::readDeviceParameters(bool showInfo)
 {
+    // A closing window is not refreshed; a read-out under way when the close
+    // came ends at its next read (ReadoutProgress), without a word.
+    if (windowClosing)
+        return 1;
     // The window stays locked from the first request to the last, and under
     // the boxes that tell the outcome.
     const RunMark reading(this, readoutRunning);
@@ -210,8 +214,9 @@ int MainWindow::readDeviceParameters(bool showInfo)
         failed = !fillFromDevice(portPairs);
     if (!readVersionDependentTail(&failed) || failed) {
         progress.restoreText();
-        showMessage(this, tr("ZT4Q Parameters cannot be read."), 10702, QStringLiteral("xxx"),
-                    true);
+        if (!windowClosing)
+            showMessage(this, tr("ZT4Q Parameters cannot be read."), 10702,
+                        QStringLiteral("xxx"), true);
         return 1;
     }
 

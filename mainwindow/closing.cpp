@@ -1,4 +1,5 @@
-// Closing the main window: stop, wait for the unit, close the ports, save.
+// Closing the main window: end the run under way, wait for the unit, close
+// the ports, save.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
@@ -31,6 +32,18 @@ QString MainWindow::firmwareRunNotice()
     return tr("Firmware update in progress: please wait until it ends");
 }
 
+QString MainWindow::closingNotice()
+{
+    return tr("Closing: waiting for the end of the exchange with the ZT4Q...");
+}
+
+// A calibration or the assistant ends as its Stop ends it; a load, a tone
+// shift or another exchange runs to its end, so that the unit is left whole.
+bool MainWindow::writingRunInProgress() const
+{
+    return calibrationRunning || presetLoadRunning || unitExchangeRunning;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the ports inside a page check would leave the unit half flashed.
@@ -39,18 +52,24 @@ void MainWindow::closeEvent(QCloseEvent *event)
         ui->statusBar->showMessage(firmwareRunNotice());
         return;
     }
-    // A close always stops a calibration run; while the run is still on the
-    // stack the window closes once it has returned.
-    on_actionStopCal_triggered();
-    if (calibrationRunning) {
-        closeAfterCalibration = true;
-        event->ignore();
-        return;
-    }
-    // From here on nothing refreshes, connects or retries.
+    // Quit stops a calibration as its Stop does, also before the run shows
+    // its Stop. The Stop clears the unit's waiting flag: a run already
+    // stopped, or another kind of run, has its reads answered instead.
+    if ((calibrationRunning || ui->actionStopCal->isVisible()) && !stopCalibrationRequested)
+        on_actionStopCal_triggered();
+    // From here on nothing refreshes, connects, retries or shows a box, and
+    // no read-out refreshes the window: one under way ends at its next read.
     windowClosing = true;
     setProperty(windowClosingProperty, true);
     mappingWidgetTimer.stop();
+    // A run that writes to the unit ends first, with the ports open; the
+    // window closes once its outermost mark has gone (runsChanged).
+    if (writingRunInProgress()) {
+        closeAfterRun = true;
+        event->ignore();
+        ui->statusBar->showMessage(closingNotice());
+        return;
+    }
     qDebug() << "Request for exiting";
     QCoreApplication::processEvents();
     waitWhileBusy(comZt4q);

@@ -62,7 +62,9 @@ public:
     QComboBox *midiModeCombos[portCount][3][3] = {};
     QPushButton *angleLearnButtons[beamCount] = {};
     QDoubleSpinBox *angleSpinBoxes[beamCount] = {};
-    double sentAngles[beamCount] = {-10000.0};
+    // An angle no editor sent and no read-out read: the next edit sends.
+    static constexpr double unknownAngle = -10000.0;
+    double sentAngles[beamCount] = {unknownAngle};
     QString mainConfigKeys[156];
     // Cells of spinValueCache: the value last sent from a spin box that sends
     // only what changed (-1 before the first), or last read from the unit.
@@ -160,6 +162,8 @@ public:
     // Set while a refresh with forceDefault runs: its end never forces another.
     bool forcedRefreshRunning = false;
     bool windowClosing = false;
+    // Set while a close waits for a run that writes to the unit to end.
+    bool closeAfterRun = false;
     // refreshMidiPorts without explicit port names.
     void refreshAllPorts(bool forceDefault = false);
     // Start and Pause as for a running (paused) unit: only one of them on.
@@ -198,10 +202,9 @@ public:
 
     // Calibration runs (editors/calibrationrun.cpp): one at a time; a run
     // whose unit was lost talks to no unit again, even one that comes back;
-    // a close during a run waits for its end.
+    // a close during a run stops it and waits for its end.
     bool calibrationRunning = false;
     bool calibrationUnitLost = false;
-    bool closeAfterCalibration = false;
     QMetaObject::Connection learnAllConnection;
     void beginCalibrationRun();
     void endCalibrationRun();
@@ -326,6 +329,9 @@ public:
     // unit through its ports and waits for it, so the window is locked, no
     // port refresh runs and the MIDI ports dialog stays shut until it ends.
     bool runInProgress() const;
+    // A run that a close lets end before the ports close: a calibration or
+    // the assistant (stopped), a load or another exchange that writes.
+    bool writingRunInProgress() const;
     // Set while a main configuration, a notes preset or a user notes file
     // is loaded into the unit.
     bool presetLoadRunning = false;
@@ -367,6 +373,8 @@ public:
     };
     // The status-bar notice of a close refused during a firmware run.
     static QString firmwareRunNotice();
+    // The status-bar notice of a close that waits for a run's end.
+    static QString closingNotice();
 
 signals:
     void oneAngleCalibrated(int beamIndex);

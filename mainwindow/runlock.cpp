@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -151,6 +152,11 @@ void MainWindow::runsChanged()
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
         ui->statusBar->clearMessage();
+    // A close put off for a run comes once the run has returned.
+    if (closeAfterRun && !writingRunInProgress()) {
+        closeAfterRun = false;
+        QTimer::singleShot(0, this, &MainWindow::close);
+    }
 }
 
 MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)

@@ -426,8 +426,9 @@ void TestMainConfigLoad::answersLostDuringTheLoad()
     }
 }
 
-// A close in one of the load's waits ends the load: nothing is sent to the
-// unit after the close, and no box follows the window.
+// A close in one of the load's waits lets the load end first, so that the
+// unit is left whole: the notes after it are written, no box opens, and the
+// window closes once the load has returned.
 void TestMainConfigLoad::closeDuringTheLoad()
 {
     writeBytes("[CONFIG_2]\nNameConfig=closed\nMain_Fps=100\nMidi_Note0=70\nMidi_Note1=71\n"
@@ -451,10 +452,13 @@ void TestMainConfigLoad::closeDuringTheLoad()
     w->loadPresetMain(2);
 
     QVERIFY(closedAt > 0);
-    QVERIFY(!w->isVisible());
+    QVERIFY(w->isVisible());
+    QTRY_VERIFY(!w->isVisible());
     QCOMPARE(b->watcher.count(), 0);
-    QCOMPARE(b->sent().size(), closedAt);
-    QVERIFY(!messagesOf(b->writes()).contains(Message{0xB4, 49, 71}));
+    const QList<Message> writes = messagesOf(b->writes());
+    QVERIFY(writes.contains(Message{0xB4, 49, 71}));
+    QVERIFY(writes.contains(Message{0xB4, 64, 73}));
+    QCOMPARE(b->unit->unit.parameter(129), 71);
 }
 
 QTEST_MAIN(TestMainConfigLoad)

@@ -1959,6 +1959,10 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
         <source>Reading the ZT4Q... %1 / %2</source>
         <translation>Lecture du ZT4Q... %1 / %2</translation>
     </message>
+    <message>
+        <source>Closing: waiting for the end of the exchange with the ZT4Q...</source>
+        <translation>Fermeture : attente de la fin de l&apos;échange avec la ZT4Q...</translation>
+    </message>
 </context>
 <context>
     <name>ManageMainDialog</name>
