@@ -38,7 +38,6 @@ void MainWindow::multiAngleSpinBox_editing(int nIndex)
     if (value == sentAngles[nIndex])
         return;
     sentAngles[nIndex] = value;
-    const RunMark writing(this, unitExchangeRunning);
     const AngleTenths bytes = angleTenths(value);
     comZt4q.sendMessage(0xB1, 80 + nIndex, bytes.low);
     comZt4q.sendMessage(0xB1, 96 + nIndex, bytes.high);

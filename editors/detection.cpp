@@ -93,8 +93,6 @@ void MainWindow::on_detLevelSlider_valueChanged(int value)
     if (thresholdWriteActive)
         return;
     const QScopedValueRollback<bool> active(thresholdWriteActive, true);
-    // No half of the threshold stands alone while other slots run.
-    const RunMark writing(this, unitExchangeRunning);
     const ThresholdBytes bytes = thresholdBytes(value);
     comZt4q.sendMessage(0xB0, 16, bytes.low);
     const int low = comZt4q.readParameter(2);

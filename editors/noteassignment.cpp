@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 const QString selectedStyle = QStringLiteral("background-color:#C22;");
@@ -25,8 +26,9 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
 {
     if (portNum < 0 || portNum >= portCount || noteToAssign < -1 || noteToAssign > 127)
         return;
-    // The preview, the beam count, the note and the port's notes.
-    const RunMark assigning(this, unitExchangeRunning);
+    // The preview, the beam count, the note and the port's notes; the
+    // question of a key's beam is not part of the run.
+    std::optional<RunMark> assigning(std::in_place, this, unitExchangeRunning);
     const bool keyClicked = noteToAssign >= 0;
     QCheckBox *const sendOnClick[portCount] = {ui->sendOnClickCheckBox, ui->sendOnClickCheckBox_2,
                                                ui->sendOnClickCheckBox_3};
@@ -61,6 +63,7 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         if (nBeams < 1)
             return;
         bool ok = false;
+        assigning.reset();
         const int chosen = QInputDialog::getInt(
             this, tr("Beam To Assign ?"),
             tr("Enter the index of the beam to which you want to assign this note (%1).\n\n"
@@ -71,6 +74,7 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         if (!ok)
             return;
         beam = chosen - 1;
+        assigning.emplace(this, unitExchangeRunning);
     }
 
     comZt4q.sendMessage(0xB4, 48 + 16 * portNum + beam, noteToAssign);

@@ -341,7 +341,7 @@ public:
     // switch between the unit's modes, a quick mode, an output switch or a
     // change of an effect's kind with its wait, a selector write, the beam
     // count, a beam's note, a key's note assignment or a beam switch with the
-    // reads that follow, or an angle's or the threshold's two writes.
+    // reads that follow.
     bool unitExchangeRunning = false;
     // Set while the MIDI ports dialog is open, up to the refresh that
     // applies its choice: its lists re-open the unit's ports at once, so no

@@ -76,9 +76,8 @@ void MainWindow::lockShownPage()
         return;
     if (runLockedPage) {
         runLockedPage->setEnabled(true);
-        // A short run set off from the page (a selector, an angle, a switch)
-        // gives the focus back to where the user was, unless a box of the
-        // run or another window holds it now.
+        // The focus goes back to where the user was on the page, unless a
+        // box of the run or another window holds it now.
         QWidget *now = QApplication::focusWidget();
         if (runLockFocus && runLockFocus->isVisible() && (!now || now->window() == this))
             runLockFocus->setFocus();
@@ -86,9 +85,13 @@ void MainWindow::lockShownPage()
     runLockFocus = nullptr;
     runLockedPage = shown;
     if (runLockedPage) {
-        QWidget *focus = QApplication::focusWidget();
+        // The window's own focus, also while another application is active.
+        QWidget *focus = focusWidget();
         if (focus && runLockedPage->isAncestorOf(focus))
             runLockFocus = focus;
+        // The focus leaves the page: a spin box would take that as the end
+        // of an edit and write its value inside the run.
+        const QSignalBlocker quiet(runLockFocus.data());
         runLockedPage->setEnabled(false);
     }
 }

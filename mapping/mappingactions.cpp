@@ -32,21 +32,19 @@ void selectEntry(QComboBox *combo, int n)
 // row whose control the run lock holds is dropped, so that no row reaches
 // into a run nor starts one held back until it ended. Under a modal window
 // of the tool (the MIDI ports dialog, which re-opens the unit's ports at
-// once, any other dialog, box or question) a row that talks to the unit is
-// dropped as well: the window under it is out of the user's reach, and a
-// dialog's own exchanges or saves take the window as it was when it opened.
-// The log says which.
+// once, any other dialog, box or question) every row is dropped as well: the
+// window under it is out of the user's reach, and a dialog's own exchanges
+// or saves take the window as it was when it opened. The log says which.
 bool MainWindow::remoteRowDropped(int row, quint64 arrival) const
 {
     const MappingRowDefinition &definition = mappingRowDefinitions()[row];
     QString reason;
-    const bool actsOnUnit = definition.action.reachesUnit;
     if ((runInProgress() || arrival != runLockChanges)
         && runLockCovers(mappingRowDoor(definition.action)))
         reason = QStringLiteral("a run is going on");
-    else if (actsOnUnit && portsDialogOpen)
+    else if (portsDialogOpen)
         reason = QStringLiteral("the MIDI ports dialog is open");
-    else if (actsOnUnit && QApplication::activeModalWidget())
+    else if (QApplication::activeModalWidget())
         reason = QStringLiteral("a dialog is open");
     else
         return false;

@@ -21,39 +21,36 @@ constexpr int presetCount = 128;
 using Kind = MappingActionKind;
 using Rule = MappingRule;
 
-// `startsRun`: MappingAction::startsRun; `door`: MappingAction::door;
-// `reachesUnit`: MappingAction::reachesUnit.
+// `door`: MappingAction::door.
 struct Command {
     const char *text;
     Kind kind;
     void (MainWindow::*slot)();
-    bool startsRun;
     const char *door;
-    bool reachesUnit = true;
 };
 const Command commands[] = {
     {QT_TRANSLATE_NOOP("MainWindow", "Start ZT4Q"), Kind::Command, &MainWindow::startDetection,
-     false, "actionStart"},
+     "actionStart"},
     {QT_TRANSLATE_NOOP("MainWindow", "Pause ZT4Q"), Kind::Command, &MainWindow::pauseDetection,
-     false, "actionPause"},
+     "actionPause"},
     {QT_TRANSLATE_NOOP("MainWindow", "Restart ZT4Q"), Kind::Command, &MainWindow::restartDevice,
-     true, "actionRestart"},
+     "actionRestart"},
     // The default mapping, after its question; not the unit's restore-defaults command.
     {QT_TRANSLATE_NOOP("MainWindow", "Restore Defaults"), Kind::Command,
-     &MainWindow::restoreDefaultMapping, false, "actionRestore_default_mapping", false},
+     &MainWindow::restoreDefaultMapping, "actionRestore_default_mapping"},
     {QT_TRANSLATE_NOOP("MainWindow", "Save in ZT4Q"), Kind::Command, &MainWindow::saveInFlash,
-     false, "actionSave_in_Memory"},
-    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes, true,
+     "actionSave_in_Memory"},
+    {QT_TRANSLATE_NOOP("MainWindow", "Invert X"), Kind::Command, &MainWindow::invertXNotes,
      "actionInvert_X_Notes"},
     {QT_TRANSLATE_NOOP("MainWindow", "Detection Assistant"), Kind::DelayedCommand,
-     &MainWindow::detectionAssistant, true, "actionDetection_Assistant"},
+     &MainWindow::detectionAssistant, "actionDetection_Assistant"},
     {QT_TRANSLATE_NOOP("MainWindow", "Auto Calibration"), Kind::Command,
-     &MainWindow::autoCalibration, true, "actionAuto_Calibration"},
+     &MainWindow::autoCalibration, "actionAuto_Calibration"},
     // The value is the beam counted from 0.
-    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr, true,
+    {QT_TRANSLATE_NOOP("MainWindow", "Learn One"), Kind::ValueCommand, nullptr,
      "actionLearn_One_Angle"},
     {QT_TRANSLATE_NOOP("MainWindow", "Learn All"), Kind::Command,
-     &MainWindow::on_actionLearn_All_One_by_One_triggered, true, "actionLearn_All_One_by_One"},
+     &MainWindow::on_actionLearn_All_One_by_One_triggered, "actionLearn_All_One_by_One"},
 };
 
 // Per port: the tone shifts and the user notes buttons.
@@ -61,16 +58,15 @@ struct PortCommand {
     const char *text;
     void (MainWindow::*slot)(int, int);
     int number;
-    bool startsRun;
 };
 const PortCommand notesControls[] = {
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 1"), &MainWindow::notePresetClicked, 0, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 2"), &MainWindow::notePresetClicked, 1, true},
-    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 3"), &MainWindow::notePresetClicked, 2, true},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Half Tone"), &MainWindow::toneShiftClicked, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Half Tone"), &MainWindow::toneShiftClicked, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "Plus Tone"), &MainWindow::toneShiftClicked, 2},
+    {QT_TRANSLATE_NOOP("MainWindow", "Minus Tone"), &MainWindow::toneShiftClicked, 3},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 1"), &MainWindow::notePresetClicked, 0},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 2"), &MainWindow::notePresetClicked, 1},
+    {QT_TRANSLATE_NOOP("MainWindow", "User Notes 3"), &MainWindow::notePresetClicked, 2},
 };
 
 // Per port, after the 16 Send Note rows: switching the three outputs.
@@ -189,9 +185,7 @@ QList<MappingRowDefinition> buildDefinitions()
         MappingAction a;
         a.kind = c.kind;
         a.slot = c.slot;
-        a.startsRun = c.startsRun;
         a.door = c.door;
-        a.reachesUnit = c.reachesUnit;
         if (c.kind == Kind::ValueCommand)
             a.valueSlot = &MainWindow::learnOneAngle;
         add(c.text, QString(), mainGrid, a)->valueRow = c.kind == Kind::ValueCommand;
@@ -203,8 +197,7 @@ QList<MappingRowDefinition> buildDefinitions()
             a.port = p;
             a.number = c.number;
             a.portSlot = c.slot;
-            a.startsRun = c.startsRun;
-            add(c.text, QLatin1String(portSuffixes[p]), notesCtrlGrid, a);
+                add(c.text, QLatin1String(portSuffixes[p]), notesCtrlGrid, a);
         }
     }
     for (int p = 0; p < MainWindow::portCount; ++p) {
@@ -223,7 +216,6 @@ QList<MappingRowDefinition> buildDefinitions()
             a.number = s.mode;
             a.mask = outputMasks[s.mode];
             a.slot = outputSlots[p][s.mode];
-            a.startsRun = true;
             add(s.text, QLatin1String(portSuffixes[p]), midiGrid, a);
         }
     }
@@ -242,7 +234,6 @@ QList<MappingRowDefinition> buildDefinitions()
         MappingAction a;
         a.kind = Kind::MainConfig;
         a.number = n;
-        a.startsRun = true;
         add(mainConfigText, QString::number(n), mainPresetsGrid, a);
     }
     for (int p = 0; p < MainWindow::portCount; ++p) {
@@ -251,7 +242,6 @@ QList<MappingRowDefinition> buildDefinitions()
             a.kind = Kind::NotesPreset;
             a.port = p;
             a.number = n;
-            a.startsRun = true;
             add(notesPresetText, QString::number(n) + QLatin1String(portSuffixes[p]),
                 notesPresetsGrid, a);
         }

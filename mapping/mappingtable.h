@@ -53,12 +53,6 @@ struct MappingAction {
     // Object name of the action that a command row stands for.
     const char *door = nullptr;
     MappingRule rule = MappingRule::None;
-    // Starts a run or a load: a calibration, the assistant, a read-out, the
-    // unit's restart with its look for the unit, a configuration or notes
-    // load, a tone shift, an output switch.
-    bool startsRun = false;
-    // Talks to the unit: every action but the default mapping's.
-    bool reachesUnit = true;
 };
 
 struct MappingRowDefinition {

@@ -177,6 +177,7 @@ private slots:
     void runRightAfterARun();
     void rowsUnderADialog_data();
     void rowsUnderADialog();
+    void focusBackAfterAShortRun_data();
     void focusBackAfterAShortRun();
 
 private:
@@ -264,7 +265,8 @@ void TestRunLock::doorsInsideARun_data()
     QTest::newRow("restart") << Run::Restart << "C0 22 00" << 1 << none << 0 << none;
     // The wait after an output's switch; the quick mode's second switch.
     QTest::newRow("output switch") << Run::OutputSwitch << "B7 40" << 1 << none << 0 << none;
-    QTest::newRow("quick mode") << Run::QuickMode << "B7 40" << 2 << none << 0 << none;
+    // Between the quick mode's own steps: after its detection speed's write.
+    QTest::newRow("quick mode") << Run::QuickMode << "B0 12" << 1 << none << 0 << none;
 }
 
 // Nothing a user or the controller can reach acts inside a run: the unit is
@@ -457,6 +459,8 @@ void TestRunLock::rowsUnderADialog()
         return all;
     };
     const QList<QByteArray> original = contents();
+    // A write of one setting and the default mapping, besides the load.
+    const char *const othersUnder[] = {"Frames Per Second", "Restore Defaults"};
     QStringList sent[2];
     QStringList sentUnder[2];
     QList<QByteArray> saved[2];
@@ -478,6 +482,8 @@ void TestRunLock::rowsUnderADialog()
         QVERIFY(b);
         MainWindow *w = b->window.get();
         w->setMappingRowValues(row, {0xB0, 40, -1});
+        for (int k = 0; k < int(std::size(othersUnder)); ++k)
+            w->setMappingRowValues(rowOf(QLatin1String(othersUnder[k])), {0xB0, 41 + k, -1});
         // The list shows no slot, so that the row's choice of slot 1 loads it.
         const auto showNoSlot = [w] {
             const QSignalBlocker quiet(w->ui->mainConfigComboBox);
@@ -489,6 +495,8 @@ void TestRunLock::rowsUnderADialog()
             tried = true;
             if (remote) {
                 w->onExtInCalled(0xB0, 40, 0);
+                for (int k = 0; k < int(std::size(othersUnder)); ++k)
+                    w->onExtInCalled(0xB0, uchar(41 + k), 64);
                 // A load would be well under way.
                 QTest::qWait(400);
             }
@@ -542,28 +550,47 @@ void TestRunLock::rowsUnderADialog()
     QCOMPARE(titles[1], titles[0]);
     QVERIFY(acted[0]);
     QVERIFY(acted[1]);
-    QVERIFY(logText().contains(
-        QStringLiteral("Remote control row Main Config #1 dropped: a dialog is open")));
+    for (const char *key : {"Main Config #1", "Frames Per Second", "Restore Defaults"})
+        QVERIFY2(logText().contains(QStringLiteral("Remote control row ") + QLatin1String(key)
+                                    + QStringLiteral(" dropped: a dialog is open")),
+                 key);
 }
 
-// The threshold's two writes are a run that locks the page; the box the
-// user typed it in has the focus again once they are done.
+void TestRunLock::focusBackAfterAShortRun_data()
+{
+    QTest::addColumn<QString>("focus");     // the page's widget that has the focus
+    QTest::addColumn<bool>("byKey");        // the run starts from a key in it
+    QTest::newRow("the beam count, from its combo") << "nBeamsXComboBox" << true;
+    // A spin box whose edits end with its focus writes nothing as the lock takes it.
+    QTest::newRow("a tone shift, the angle deviation's box") << "accuracySpinBox" << false;
+}
+
+// A short run locks the page; the control that had the focus has it again
+// once the run is done, and losing it meanwhile wrote nothing.
 void TestRunLock::focusBackAfterAShortRun()
 {
+    QFETCH(QString, focus);
+    QFETCH(bool, byKey);
     auto b = readout::connectedBench();
     QVERIFY(b);
     MainWindow *w = b->window.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QSpinBox *box = w->ui->detLevelspinBox;
-    box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
-    QTest::keyClick(box, Qt::Key_Up);
-    QTest::keyClick(box, Qt::Key_Return);
+    auto *control = w->findChild<QWidget *>(focus);
+    QVERIFY(control);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    if (byKey)
+        QTest::keyClick(control, Qt::Key_Down);
+    else
+        w->toneShiftClicked(0, 0);
     QTRY_VERIFY(!w->runInProgress());
-    QVERIFY(texts(b->sent()).contains(QStringLiteral("p3")));
+    const QStringList sent = texts(b->sent());
+    QVERIFY(sent.contains(byKey ? QStringLiteral("p1") : QStringLiteral("p130")));
+    QVERIFY(std::none_of(sent.cbegin(), sent.cend(),
+                         [](const QString &t) { return t.startsWith(QStringLiteral("B0 16")); }));
     QVERIFY(w->ui->mainTab->isEnabled());
-    QVERIFY(box->hasFocus());
+    QVERIFY(control->hasFocus());
 }
 
 QTEST_MAIN(TestRunLock)
