@@ -60,7 +60,8 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         }
         highlightAssignState();
     } else {
-        if (nBeams < 1)
+        // A closing window asks nothing more; the click ends here.
+        if (nBeams < 1 || windowClosing)
             return;
         bool ok = false;
         assigning.reset();

@@ -9,12 +9,18 @@
 #include "presets/sessionfile.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace {
 // Longest answer time of the protocol (the firmware updater's acknowledge).
 constexpr qint64 closeWaitBoundMs = 2000;
+// How often a close put off for a request's answer looks again, and since
+// when it waits.
+constexpr int closeRetryMs = 10;
+constexpr char closePutOffSinceProperty[] = "zt4qClosePutOffSince";
 
 // A close can run inside a read's own wait, whose time-out then cannot end
 // it; so the wait here ends on its own bound too.
@@ -68,6 +74,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         closeAfterRun = true;
         event->ignore();
         ui->statusBar->showMessage(closingNotice());
+        return;
+    }
+    // A single request waits for its answer on the stack below: closing the
+    // ports now would fail its check after "Exit Ok". The close comes once
+    // the request has returned, at the latest after the protocol's longest
+    // answer time.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!property(closePutOffSinceProperty).isValid())
+        setProperty(closePutOffSinceProperty, now);
+    if (comZt4q.isConnected() && comZt4q.isBusy()
+        && now - property(closePutOffSinceProperty).toLongLong() < closeWaitBoundMs) {
+        event->ignore();
+        ui->statusBar->showMessage(closingNotice());
+        QTimer::singleShot(closeRetryMs, this, &MainWindow::close);
         return;
     }
     qDebug() << "Request for exiting";

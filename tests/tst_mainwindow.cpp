@@ -483,8 +483,8 @@ void TestMainWindow::closeStopsCalibration()
     QVERIFY(stopCalibrationRequested);
 }
 
-// A close that comes while a read waits for a unit that never answers runs
-// inside that read's wait; it must end on its own bound and close the ports.
+// A close that comes while a read waits for a unit that never answers is put
+// off until that read has ended on its own bound; then it closes the ports.
 void TestMainWindow::closeEndsWhileReadUnanswered()
 {
     writeSession(returningUser());
@@ -500,17 +500,16 @@ void TestMainWindow::closeEndsWhileReadUnanswered()
     QFile::remove(sessionFile);
 
     QElapsedTimer clock;
-    bool closed = false;
-    qint64 closedAfter = -1;
     QTimer::singleShot(50, w.get(), [&] {
         clock.start();
-        closed = w->close();
-        closedAfter = clock.elapsed();
+        w->close();
     });
+    // The close waits for the read's own end, its failure told before it.
     const int value = comZt4q.readParameter(5);
-    QVERIFY(closed);
     QCOMPARE(value, -1);
-    QVERIFY2(closedAfter >= 0 && closedAfter < 3000, qPrintable(QString::number(closedAfter)));
+    QTRY_VERIFY_WITH_TIMEOUT(ztOutPort.currentPortName().isEmpty(), 5000);
+    const qint64 closedAfter = clock.elapsed();
+    QVERIFY2(closedAfter < 3000, qPrintable(QString::number(closedAfter)));
     QVERIFY(!comZt4q.isConnected());
     QVERIFY(ztOutPort.currentPortName().isEmpty());
     QVERIFY(ztInPort.currentPortName().isEmpty());

@@ -16,7 +16,7 @@ namespace {
 
 // How the run compares: a calibration with its Stop, a run that writes or
 // a read-out with the same run left alone.
-enum class Kind { Calibration, Writing, Reading };
+enum class Kind { Calibration, Writing, Reading, Single };
 
 // What a user does at the chosen moment of a run.
 enum class Act { Nothing, Stop, Quit };
@@ -177,6 +177,11 @@ void TestQuitInRun::quitInARun_data()
         << Run::ToneShift << Kind::Writing << "p130" << 1 << 0 << QList<int>() << QStringList();
     QTest::newRow("read-out")
         << Run::ReadOut << Kind::Reading << "p90" << 1 << 0 << QList<int>() << QStringList();
+    QTest::newRow("output switch")
+        << Run::OutputSwitch << Kind::Writing << "B7 40" << 1 << 0 << QList<int>() << QStringList();
+    // One setting's write, no run: Quit in the wait of its read-back.
+    QTest::newRow("a setting's write")
+        << Run::SettingWrite << Kind::Single << "p8" << 1 << 0 << QList<int>() << QStringList();
 }
 
 // Quit inside a run leaves the unit as the run's Stop, or its end, leaves
@@ -207,15 +212,15 @@ void TestQuitInRun::quitInARun()
         QVERIFY2(loggedCodes(ref.log).contains(code), qPrintable(QString::number(code)));
 
     if (kind == Kind::Reading) {
-        // A read-out only reads: the close goes on at once and it asks nothing more.
-        QVERIFY(quit.closedAtOnce);
+        // A read-out only reads: the close comes once the request under way
+        // is answered, and it asks nothing more.
         QCOMPARE(quit.after, QStringList());
         QCOMPARE(quit.unitAfter, quit.before);
         return;
     }
     QVERIFY(!quit.closedAtOnce);
     QCOMPARE(quit.noticeAtQuit, MainWindow::closingNotice());
-    if (kind == Kind::Writing) {
+    if (kind == Kind::Writing || kind == Kind::Single) {
         // The run ends whole before the ports close.
         QCOMPARE(quit.sent, ref.sent);
         QCOMPARE(quit.unitAfter, ref.unitAfter);

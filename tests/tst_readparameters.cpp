@@ -928,7 +928,8 @@ void TestReadParameters::closeDuringReadOut()
     b.clearSent();
     w->readDeviceParameters(false);
     QVERIFY(closedAt > 0);
-    QVERIFY(!w->isVisible());
+    // Once the request under way is answered.
+    QTRY_VERIFY(!w->isVisible());
     QCOMPARE(b.watcher.count(), 0);
     QCOMPARE(b.sent().size(), closedAt);
 }

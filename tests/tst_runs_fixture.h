@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "mapping/mappingtable.h"
 
+#include <QComboBox>
 #include <QFile>
 
 namespace runs {
@@ -70,7 +71,9 @@ enum class Run {
     PortCount,
     Restart,
     QuickMode,
-    OutputSwitch
+    OutputSwitch,
+    // Not a run: one setting written and read back (the gain).
+    SettingWrite
 };
 
 // Starts `run` on the presets savePresetsUnlikeTheUnit wrote; returns at its end.
@@ -116,6 +119,11 @@ inline void start(MainWindow *w, Run run)
     case Run::OutputSwitch:
         w->on_enableEffect1Button_clicked();
         break;
+    case Run::SettingWrite: {
+        QComboBox *gain = w->ui->hardAmpComboBox;
+        gain->setCurrentIndex((gain->currentIndex() + 1) % gain->count());
+        break;
+    }
     }
 }
 

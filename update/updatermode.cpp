@@ -132,6 +132,9 @@ void MainWindow::exitUpdaterMode()
     }
 
     refreshMidiPorts(false, QString(), QString(), QString(), QString(), QString(), QString());
+    // A closing window looks for no unit: that nothing answers is no failure.
+    if (windowClosing)
+        return;
     if (!comDfu.isConnected() && !comZt4q.isConnected())
         showMessage(this,
                     tr("Cannot connect to ZT4Q, please select the ports manually.\n\nPlease "
