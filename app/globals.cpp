@@ -20,6 +20,7 @@ bool forTests = false;
 std::atomic<int> mappingLearnRow{-1};
 std::atomic<int> extInWaiting{0};
 std::atomic<int> extInDropped{0};
+std::atomic<bool> runGoingOn{false};
 std::atomic<bool> stopCalibrationRequested{false};
 bool thresholdWriteActive = false;
 

@@ -42,6 +42,9 @@ extern std::atomic<int> mappingLearnRow;
 constexpr int extInWaitingBound = 128;
 extern std::atomic<int> extInWaiting;
 extern std::atomic<int> extInDropped;
+// Set by the window while a run goes on; read by the waits and, on the MIDI
+// thread, by the input router.
+extern std::atomic<bool> runGoingOn;
 // Ends every wait of a running calibration.
 extern std::atomic<bool> stopCalibrationRequested;
 // Set while the threshold is written and read back, so that showing the

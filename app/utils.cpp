@@ -1,4 +1,5 @@
 #include "app/utils.h"
+#include "app/unitwaits.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,24 +13,31 @@
 
 void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs)
 {
+    const UnitWaits::Pass pass;
     // Wakes the sleep once the clock has passed the limit; it may fire inside
     // a nested wait too, which then just makes one more pass.
     QTimer wake;
     if (limitMs >= 0) {
         const qint64 left = limitMs + 1 - clock.elapsed();
         if (left <= 0) {
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(UnitWaits::passFlags());
             return;
         }
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
         wake.start(int(std::min<qint64>(left, INT_MAX)));
     }
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(UnitWaits::passFlags() | QEventLoop::WaitForMoreEvents);
     // Qt's plain Unix event dispatcher (without GLib) returns from its sleep
     // before it delivers the posted events that woke it, such as a queued
     // signal from the MIDI thread: they belong to this pass.
     QCoreApplication::sendPostedEvents();
+}
+
+void processPendingEvents()
+{
+    const UnitWaits::Pass pass;
+    QCoreApplication::processEvents(UnitWaits::passFlags());
 }
 
 void processEventsOrSleep()

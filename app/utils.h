@@ -15,6 +15,9 @@ class QTabWidget;
 void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs);
 // The same pass without a time limit.
 void processEventsOrSleep();
+// Handles the events that are pending and returns. Both passes leave the
+// user's input for later outside a run (UnitWaits).
+void processPendingEvents();
 // Waits at least ms milliseconds while processing events, so the window stays
 // alive; the thread sleeps between events.
 void waitMs(int ms);

@@ -3,7 +3,6 @@
 #include "app/messages.h"
 #include "app/utils.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 
@@ -15,7 +14,7 @@ constexpr qint64 acknowledgeLimitMs = 2000;
 
 int ComHwDfu::readParameter(int index)
 {
-    QCoreApplication::processEvents();
+    processPendingEvents();
     if (!isConnected()) {
         setWaitingFeedback(false);
         return -1;

@@ -3,7 +3,6 @@
 #include "app/messages.h"
 #include "app/utils.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -38,7 +37,7 @@ int ComHwZt4q::readParameter(int index)
         }
     }
 
-    QCoreApplication::processEvents();
+    processPendingEvents();
     if (!isConnected()) {
         // Left clear, so the next read after a reconnection is not "busy".
         setWaitingFeedback(false);

@@ -21,11 +21,16 @@ void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
         ztInPort.setLastMessageWord(MidiDevOut::pack(status, data1, data2));
         emit ztInPort.harpInCalled();
     } else if (handle == extInPort.handle()) {
-        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0) && !comZt4q.isBusy()
-            && status < 0xF0) {
-            // The window handles one message per 10 ms: a controller that
-            // streams faster loses the excess here instead of piling up calls.
-            // This thread alone raises the count, so the test cannot go stale.
+        // The window holds what comes while the unit is busy with an edit's
+        // request and handles it after the edit; inside a run, whose rows are
+        // dropped anyway, a message that comes while the unit is busy is
+        // dropped here.
+        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0)
+            && !(runGoingOn.load() && comZt4q.isBusy()) && status < 0xF0) {
+            // The window takes each call into its own queue at once: the
+            // bound only keeps a window that cannot take them from piling up
+            // calls. This thread alone raises the count, so the test cannot
+            // go stale.
             if (extInWaiting.load() < extInWaitingBound) {
                 ++extInWaiting;
                 emit extInPort.extInCalled(status, data1, data2);

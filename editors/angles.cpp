@@ -17,8 +17,6 @@ void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int index)
     // beams itself.
     if (index < 0 || updatingUi)
         return;
-    // The count, then every port's notes read anew.
-    const RunMark counting(this, unitExchangeRunning);
     comZt4q.sendMessage(0xB1, 32, (index + 1) & 0xFF);
     if (comZt4q.readParameter(1) != ui->nBeamsXComboBox->currentIndex() + 1)
         showNoFeedback(this, 1104);

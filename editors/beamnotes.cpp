@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 #include "editors/keyboard.h"
 
 #include <QComboBox>
@@ -52,7 +53,7 @@ void MainWindow::fillNoteCombos()
             combo->addItems(notes);
         }
     }
-    QCoreApplication::processEvents();
+    processPendingEvents();
 }
 
 void MainWindow::comboNoteSelected(int nPort, int indCombo, int index)
@@ -61,8 +62,6 @@ void MainWindow::comboNoteSelected(int nPort, int indCombo, int index)
     if (updatingUi || !validPort(nPort) || indCombo < 0 || indCombo >= beamCount || index < 0
         || index > 127)
         return;
-    // The note, then the port's notes read anew for its keyboard.
-    const RunMark writing(this, unitExchangeRunning);
     comZt4q.sendMessage(0xB4, noteController(nPort, indCombo), index);
     checkBeamNote(nPort, indCombo, index, 1004);
     assignNoteToKey(nPort, -1);
@@ -75,7 +74,7 @@ void MainWindow::writeBeamNote(int nPort, int beam, int note, int failCode)
         QScopedValueRollback<bool> guard(updatingUi, true);
         if (noteCombos[nPort][beam])
             noteCombos[nPort][beam]->setCurrentIndex(note);
-        QCoreApplication::processEvents();
+        processPendingEvents();
     }
     checkBeamNote(nPort, beam, note, failCode);
 }
@@ -121,8 +120,6 @@ void MainWindow::enableButtonClicked(int nPort, int nIndex)
 {
     if (!validPort(nPort) || nIndex >= beamCount)
         return;
-    // The mask's three parts and their reads: nothing may come between.
-    const RunMark writing(this, unitExchangeRunning);
     const auto sendMask = [nPort](int mask) {
         for (int part = 0; part < 3; ++part)
             comZt4q.sendMessage(0xB4, 16 * nPort + part, (mask >> (7 * part)) & 0x7F);

@@ -4,7 +4,6 @@
 #include "app/utils.h"
 #include "editors/keyboardkey.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
@@ -81,13 +80,13 @@ void Keyboard::buildKeys(int start, int n)
     // A read-out run inside the event passes below may delete this keyboard.
     const QPointer<Keyboard> alive(this);
     removeKeys();
-    QCoreApplication::processEvents();
+    processPendingEvents();
     if (!alive)
         return;
     // Updates of the page are off while the keys are placed, so it is repainted once.
     if (page)
         page->setUpdatesEnabled(false);
-    QCoreApplication::processEvents();
+    processPendingEvents();
     if (!alive) {
         if (page)
             page->setUpdatesEnabled(true);

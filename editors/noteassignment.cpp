@@ -14,7 +14,6 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 const QString selectedStyle = QStringLiteral("background-color:#C22;");
@@ -26,9 +25,6 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
 {
     if (portNum < 0 || portNum >= portCount || noteToAssign < -1 || noteToAssign > 127)
         return;
-    // The preview, the beam count, the note and the port's notes; the
-    // question of a key's beam is not part of the run.
-    std::optional<RunMark> assigning(std::in_place, this, unitExchangeRunning);
     const bool keyClicked = noteToAssign >= 0;
     QCheckBox *const sendOnClick[portCount] = {ui->sendOnClickCheckBox, ui->sendOnClickCheckBox_2,
                                                ui->sendOnClickCheckBox_3};
@@ -64,7 +60,6 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         if (nBeams < 1 || windowClosing)
             return;
         bool ok = false;
-        assigning.reset();
         const int chosen = QInputDialog::getInt(
             this, tr("Beam To Assign ?"),
             tr("Enter the index of the beam to which you want to assign this note (%1).\n\n"
@@ -75,7 +70,6 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         if (!ok)
             return;
         beam = chosen - 1;
-        assigning.emplace(this, unitExchangeRunning);
     }
 
     comZt4q.sendMessage(0xB4, 48 + 16 * portNum + beam, noteToAssign);

@@ -114,7 +114,7 @@ void MainWindow::fillMidiSelectionCombos()
             }
         }
     }
-    QCoreApplication::processEvents();
+    processPendingEvents();
 }
 
 void MainWindow::sendMidiModeValues(int nPort, int nMode, int nMidi)
@@ -130,8 +130,6 @@ void MainWindow::sendMidiModeValues(int nPort, int nMode, int nMidi, int value)
     if (nPort < 0 || nPort >= portCount || nMode < 0 || nMode > 2 || nMidi < 0 || nMidi > 2
         || value < 0)
         return;
-    // The selector and its flags, each read back, then the port's selectors.
-    const RunMark writing(this, unitExchangeRunning);
     int flags = comZt4q.readParameter(28 + nPort);
     if (nMidi > 0) {
         const int bit = 1 << (2 * nMode + nMidi - 1);
@@ -188,7 +186,7 @@ bool MainWindow::showMidiModeValues(int nPort, ParameterRead read)
                 combos[m][k]->setCurrentIndex(variable ? v : v + fixedValueOffset);
         }
     }
-    QCoreApplication::processEvents();
+    processPendingEvents();
     setTrackedWidgetState(section(nPort, enableGroup), false, true);
 
     // A source counts when a mode that is on takes it in one of its data selectors.
@@ -296,8 +294,6 @@ void MainWindow::showEffectState(int nPort, int nEffect, int enableByte)
 
 void MainWindow::toggleOutput(int nPort, int nMode)
 {
-    // The switch, its wait and the reads that show it: nothing may come between.
-    const RunMark switching(this, unitExchangeRunning);
     int byte = portEnableStates[nPort];
     if (nMode == 0) {
         byte ^= 1;
@@ -326,7 +322,6 @@ void MainWindow::changeEffectKind(int nPort, int nEffect, int index)
     if (updatingUi || kindCombo(ui, nPort, nEffect)->testAttribute(Qt::WA_ForceDisabled)
         || !validKind(index))
         return;
-    const RunMark switching(this, unitExchangeRunning);
     lastMidiModes[2 * nPort + nEffect] = index;
     const int byte = (portEnableStates[nPort] & ~kindField(nEffect))
                      | ((index + 2) << kindShift[nEffect]);

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/utils.h"
 #include "editors/encodings.h"
 #include "editors/heightencodings.h"
 #include "editors/keyboard.h"
@@ -123,7 +124,7 @@ int MainWindow::readDeviceParameters(bool showInfo)
     // the boxes that tell the outcome.
     const RunMark reading(this, readoutRunning);
     ReadoutProgress progress(ui->statusLabel);
-    QCoreApplication::processEvents();
+    processPendingEvents();
     ui->midiTabWidget->setCurrentIndex(0);
     ui->midiTabWidget->setTabEnabled(1, false);
     ui->midiTabWidget->setTabEnabled(2, false);
@@ -196,7 +197,7 @@ int MainWindow::readDeviceParameters(bool showInfo)
                 ui->midiTabWidget->setTabEnabled(1, portPairs == 3 || portPairs == 4);
                 ui->midiTabWidget->setTabEnabled(2, portPairs == 4);
                 ui->midiTabWidget->setCurrentIndex(0);
-                QCoreApplication::processEvents();
+                processPendingEvents();
             }
         }
     }
@@ -293,7 +294,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     {
         QScopedValueRollback<bool> guard(updatingUi, true);
         ui->nBeamsXComboBox->setCurrentIndex(nBeams - 1);
-        QCoreApplication::processEvents();
+        processPendingEvents();
     }
     updateBeamWidgets();
 
@@ -349,7 +350,7 @@ bool MainWindow::fillFromDevice(int portPairs)
         QScopedValueRollback<bool> guard(updatingUi, true);
         ui->modulationZComboBox->setCurrentIndex(v == 1 ? 0 : 1);
         ui->nbAbsoluteLabel->setVisible(v != 1);
-        QCoreApplication::processEvents();
+        processPendingEvents();
     }
     ui->ampZSpinBox->setMaximum(40);
     ui->ampZSlider->setMaximum(40);

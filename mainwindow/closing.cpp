@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 #include "presets/sessionfile.h"
 
@@ -63,6 +64,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // stopped, or another kind of run, has its reads answered instead.
     if ((calibrationRunning || ui->actionStopCal->isVisible()) && !stopCalibrationRequested)
         on_actionStopCal_triggered();
+    // An edit ends first, its tries and its box included, so that all it
+    // logs comes before the exit; the close comes right after it.
+    if (UnitWaits::instance().editGoingOn() && !runInProgress()) {
+        closeAfterEdit = true;
+        event->ignore();
+        ui->statusBar->showMessage(closingNotice());
+        return;
+    }
     // From here on nothing refreshes, connects, retries or shows a box, and
     // no read-out refreshes the window: one under way ends at its next read.
     windowClosing = true;
@@ -91,7 +100,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     qDebug() << "Request for exiting";
-    QCoreApplication::processEvents();
+    processPendingEvents();
     waitWhileBusy(comZt4q);
     waitWhileBusy(comDfu);
     qDebug() << "Ready to exit";
@@ -124,7 +133,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         saveSession();
     });
 
-    QCoreApplication::processEvents();
+    processPendingEvents();
     logLine(QStringLiteral("Exit Ok\n====================="));
     event->accept();
 }

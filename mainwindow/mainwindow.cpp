@@ -154,6 +154,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->statusBar->addPermanentWidget(ui->statusLabel, 0);
     markWindowLanguage(this, ui->actionEnglish, ui->actionFrench);
     buildRunLock();
+    followEdits();
     for (int i = 0; i < 3; ++i)
         tabTitles[i] = ui->tabWidget->tabText(i);
 

@@ -105,16 +105,35 @@ public:
     // show their idle style instead of the new one.
     bool mappingLearnStarted = false;
     QTimer mappingWidgetTimer;
-    // External controller messages that arrived while one was handled or the
-    // table was built, oldest first.
+    // External controller messages waiting for their turn, oldest first.
     struct ExtInMessage {
         uchar status, data1, data2;
         // runLockChanges when the message arrived.
         quint64 arrival = 0;
+        // A modal window of the tool, or the MIDI ports dialog, was open
+        // when the message arrived.
+        bool underDialog = false;
+        bool underPortsDialog = false;
     };
     QList<ExtInMessage> extInQueue;
-    // Set while the waiting external messages are handled.
+    // The rows of one message as they fire: `stamp` is runLockChanges as the
+    // message saw it last, at its arrival and after each row of it that
+    // acted; delayed rows whose time came while a later row acted wait here
+    // for the scan's end.
+    struct ExtInScan {
+        quint64 stamp = 0;
+        bool underDialog = false;
+        bool underPortsDialog = false;
+        bool scanning = false;
+        QList<int> delayedRows;
+    };
+    // Delayed rows whose time came while a handling, an edit or a run went
+    // on: each waits for the next turn, as a message does.
+    QList<std::pair<int, std::shared_ptr<ExtInScan>>> extInDelayedRows;
+    // Set while a message or a delayed row is handled.
     bool extInHandling = false;
+    // Gives the next waiting message its turn once the spacing has passed.
+    QTimer extInSpacingTimer;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
@@ -338,10 +357,8 @@ public:
     // Set while another exchange of several steps runs: a tone shift, the
     // reads of a notes save, the restore of the defaults or the inversion
     // with their read-out, the wait of a port-count change, a restart or a
-    // switch between the unit's modes, a quick mode, an output switch or a
-    // change of an effect's kind with its wait, a selector write, the beam
-    // count, a beam's note, a key's note assignment or a beam switch with the
-    // reads that follow.
+    // switch between the unit's modes, a quick mode. One setting changed
+    // with its writes, waits and read-backs is an edit, not a run.
     bool unitExchangeRunning = false;
     // Set while the MIDI ports dialog is open, up to the refresh that
     // applies its choice: its lists re-open the unit's ports at once, so no
@@ -350,6 +367,14 @@ public:
     // The lock and the notices that follow the runs; called whenever a run
     // begins or ends.
     void runsChanged();
+    // The busy cursor of a long edit, the close and the controller's
+    // messages that wait for an edit's end.
+    void followEdits();
+    void hideEditCursor();
+    QTimer editCursorTimer;
+    bool editCursorShown = false;
+    // A close came during an edit: it comes again once the edit has ended.
+    bool closeAfterEdit = false;
     // Whether the run lock holds `door` (an action or a widget of the
     // window) while a run lasts.
     bool runLockCovers(const QObject *door) const;
@@ -573,22 +598,17 @@ private:
 
 private:
     void handleExtIn(const ExtInMessage &message);
-    // The rows of one message as they fire: `stamp` is runLockChanges as the
-    // message saw it last, at its arrival and after each row of it that
-    // acted; delayed rows whose time came while a later row acted wait here
-    // for the scan's end.
-    struct ExtInScan {
-        quint64 stamp = 0;
-        bool scanning = false;
-        QList<int> delayedRows;
-    };
+    // A handling, a table build, a run or an edit is under way: the next
+    // message waits.
+    bool extInTurnBlocked() const;
+    bool replaceWaitingValue(const ExtInMessage &message);
     // Fires a row of the message that `scan` follows, unless it is dropped;
     // true when it acted.
     bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);
     void runDelayedRow(int row, ExtInScan &scan);
     // The window's control that a row's action stands for.
     QObject *mappingRowDoor(const MappingAction &action) const;
-    bool remoteRowDropped(int row, quint64 arrival) const;
+    bool remoteRowDropped(int row, const ExtInScan &scan) const;
     void applyMappingRule(const MappingAction &action, int value);
 
 private:

@@ -8,6 +8,8 @@
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "app/globals.h"
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
@@ -143,6 +145,7 @@ bool MainWindow::runLockCovers(const QObject *door) const
 void MainWindow::runsChanged()
 {
     const bool locked = runInProgress();
+    runGoingOn = locked;
     if (locked != runLockHeld) {
         runLockHeld = locked;
         ++runLockChanges;
@@ -160,6 +163,9 @@ void MainWindow::runsChanged()
         closeAfterRun = false;
         QTimer::singleShot(0, this, &MainWindow::close);
     }
+    // The controller's messages that came meanwhile get their turn after it.
+    if (!locked && !extInQueue.isEmpty())
+        QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 
 MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)

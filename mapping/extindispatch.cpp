@@ -1,33 +1,33 @@
 // Messages of the external controller: echoed to the external output, then
-// learned by the row that learns or matched against the mapping rows. One
-// handling at a time, each beginning at least 10 ms after the previous one.
+// learned by the row that learns or matched against the mapping rows. Each
+// waits its turn in the window's queue: one handling at a time, begun from
+// the event loop, never inside an edit's or a run's waits, each at least
+// 10 ms after the previous one began.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
-#include "app/utils.h"
+#include "app/unitwaits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 extInSpacingMs = 10;
+// Looks again for a unit that is busy outside any wait.
+constexpr int extInBusyRetryMs = 10;
 // When the previous handling began; invalid until the first.
 QElapsedTimer extInRateTimer;
 
-// The window takes a message from the hand-over: once none waits, the
-// messages the router dropped meanwhile are reported.
-void takeFromHandOver()
+bool rowMatches(const int *values, int status, int d1, int d2)
 {
-    // The router only raises the count, so a count seen above 0 stays so.
-    if (extInWaiting.load() > 0 && --extInWaiting == 0) {
-        const int dropped = extInDropped.exchange(0);
-        if (dropped > 0)
-            qDebug() << "External MIDI In: dropped" << dropped << "messages beyond the"
-                     << extInWaitingBound << "waiting";
-    }
+    return status == values[0] && (values[1] == -1 || d1 == values[1])
+           && (values[2] == -1 || d2 == values[2]);
 }
 } // namespace
 
@@ -36,33 +36,89 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
     // The close reset the hand-over; this call was posted before it.
     if (windowClosing)
         return;
-    // Actions and the spacing wait process events, which deliver the next
-    // calls here: those only queue, so handlings never nest and none starts
-    // inside a table build.
-    extInQueue.append({data1, data2, data3, runLockChanges});
+    // The router only raises the count, so a count seen above 0 stays so.
+    if (extInWaiting.load() > 0)
+        --extInWaiting;
+    ExtInMessage message{data1, data2, data3, runLockChanges};
+    // What a message meets as it comes decides whether its rows may act:
+    // a run it came during, a dialog open at its arrival.
+    message.underPortsDialog = portsDialogOpen;
+    message.underDialog = QApplication::activeModalWidget() != nullptr;
+    if (extInQueue.size() >= extInWaitingBound && !replaceWaitingValue(message)) {
+        ++extInDropped;
+        return;
+    }
+    if (extInQueue.size() < extInWaitingBound)
+        extInQueue.append(message);
     handleWaitingExtIn();
 }
 
+// At the bound, a message of a value row takes the place of that row's older
+// waiting message, so that a fader's last value is never the one dropped.
+bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
+{
+    for (int row = 0; row < mappingRowCount; ++row) {
+        if (!mappingValueRows[row]
+            || !rowMatches(mappingValues[row], message.status, message.data1, message.data2))
+            continue;
+        for (int i = extInQueue.size() - 1; i >= 0; --i) {
+            const ExtInMessage &older = extInQueue[i];
+            if (rowMatches(mappingValues[row], older.status, older.data1, older.data2)) {
+                extInQueue.removeAt(i);
+                extInQueue.append(message);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MainWindow::extInTurnBlocked() const
+{
+    const UnitWaits &waits = UnitWaits::instance();
+    return extInHandling || mappingBuildRunning || runInProgress() || closeAfterEdit
+           || waits.waiting() || waits.editGoingOn();
+}
+
+// Called whenever a message may get its turn: at its arrival, at the end of
+// a handling's spacing, an edit, a run or a table build.
 void MainWindow::handleWaitingExtIn()
 {
-    if (extInHandling || mappingBuildRunning)
+    if (windowClosing || extInTurnBlocked())
         return;
-    QScopedValueRollback<bool> handling(extInHandling, true);
-    while (!extInQueue.isEmpty() && !windowClosing) {
-        if (extInRateTimer.isValid()) {
-            const qint64 left = extInSpacingMs - extInRateTimer.elapsed();
-            if (left > 0)
-                waitMs(int(left));
+    if (extInDelayedRows.isEmpty() && extInQueue.isEmpty()) {
+        const int dropped = extInDropped.exchange(0);
+        if (dropped > 0)
+            qDebug() << "External MIDI In: dropped" << dropped << "messages beyond the"
+                     << extInWaitingBound << "waiting";
+        return;
+    }
+    // A request sent outside any wait has its answer on the way.
+    if (comZt4q.isBusy()) {
+        extInSpacingTimer.start(extInBusyRetryMs);
+        return;
+    }
+    if (extInRateTimer.isValid()) {
+        const qint64 left = extInSpacingMs - extInRateTimer.elapsed();
+        if (left > 0) {
+            extInSpacingTimer.start(int(left));
+            return;
         }
-        if (windowClosing)
-            break;
-        extInRateTimer.start();
-        const ExtInMessage message = extInQueue.takeFirst();
-        takeFromHandOver();
-        handleExtIn(message);
+    }
+    extInRateTimer.start();
+    {
+        const QScopedValueRollback<bool> handling(extInHandling, true);
+        if (!extInDelayedRows.isEmpty()) {
+            const auto [row, scan] = extInDelayedRows.takeFirst();
+            runDelayedRow(row, *scan);
+        } else {
+            handleExtIn(extInQueue.takeFirst());
+        }
     }
     if (windowClosing)
         extInQueue.clear();
+    else
+        extInSpacingTimer.start(int(extInSpacingMs));
 }
 
 void MainWindow::handleExtIn(const ExtInMessage &message)
@@ -87,20 +143,28 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
     // Every matching row fires, one after another. A run that a row of this
     // message ran is the message's own and leaves the next rows their turn;
     // a run that came or went before a row's turn without this message drops
-    // that row. An action may rebuild the table (row 3): each row's values
-    // are read when the scan reaches it. A close ends the scan after the
-    // running action.
+    // that row. A value row acts only on its newest message: while a newer
+    // one of the same row waits, this one is skipped. An action may rebuild
+    // the table (row 3): each row's values are read when the scan reaches it.
+    // A close, also one that waits for the action's end, ends the scan after
+    // the running action.
     const auto scan = std::make_shared<ExtInScan>();
     scan->stamp = message.arrival;
+    scan->underDialog = message.underDialog;
+    scan->underPortsDialog = message.underPortsDialog;
     scan->scanning = true;
-    for (int row = 0; row < mappingRowCount && !windowClosing; ++row) {
+    for (int row = 0; row < mappingRowCount && !windowClosing && !closeAfterEdit; ++row) {
         const int *values = mappingValues[row];
-        if (status == values[0] && (values[1] == -1 || d1 == values[1])
-            && (values[2] == -1 || d2 == values[2])) {
-            const bool current = scan->stamp == runLockChanges;
-            if (runMappingAction(row, d2, scan) && current)
-                scan->stamp = runLockChanges;
-        }
+        if (!rowMatches(values, status, d1, d2))
+            continue;
+        if (mappingValueRows[row]
+            && std::any_of(extInQueue.cbegin(), extInQueue.cend(), [values](const ExtInMessage &m) {
+                   return rowMatches(values, m.status, m.data1, m.data2);
+               }))
+            continue;
+        const bool current = scan->stamp == runLockChanges;
+        if (runMappingAction(row, d2, scan) && current)
+            scan->stamp = runLockChanges;
     }
     while (!scan->delayedRows.isEmpty())
         runDelayedRow(scan->delayedRows.takeFirst(), *scan);
@@ -109,7 +173,9 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
 
 void MainWindow::resetExtInHandOver()
 {
+    extInSpacingTimer.stop();
     extInQueue.clear();
+    extInDelayedRows.clear();
     extInWaiting = 0;
     extInDropped = 0;
 }

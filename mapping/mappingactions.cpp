@@ -32,19 +32,21 @@ void selectEntry(QComboBox *combo, int n)
 // row whose control the run lock holds is dropped, so that no row reaches
 // into a run nor starts one held back until it ended. Under a modal window
 // of the tool (the MIDI ports dialog, which re-opens the unit's ports at
-// once, any other dialog, box or question) every row is dropped as well: the
-// window under it is out of the user's reach, and a dialog's own exchanges
-// or saves take the window as it was when it opened. The log says which.
-bool MainWindow::remoteRowDropped(int row, quint64 arrival) const
+// once, any other dialog, box or question), and for a message that came
+// while one was open (also a box of an earlier row, whose handling held the
+// message until it closed), every row is dropped as well: the window under
+// it is out of the user's reach, and a dialog's own exchanges or saves take
+// the window as it was when it opened. The log says which.
+bool MainWindow::remoteRowDropped(int row, const ExtInScan &scan) const
 {
     const MappingRowDefinition &definition = mappingRowDefinitions()[row];
     QString reason;
-    if ((runInProgress() || arrival != runLockChanges)
+    if ((runInProgress() || scan.stamp != runLockChanges)
         && runLockCovers(mappingRowDoor(definition.action)))
         reason = QStringLiteral("a run is going on");
-    else if (portsDialogOpen)
+    else if (portsDialogOpen || scan.underPortsDialog)
         reason = QStringLiteral("the MIDI ports dialog is open");
-    else if (QApplication::activeModalWidget())
+    else if (QApplication::activeModalWidget() || scan.underDialog)
         reason = QStringLiteral("a dialog is open");
     else
         return false;
@@ -93,7 +95,7 @@ void MainWindow::runMappingAction(int row, int value)
 
 bool MainWindow::runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan)
 {
-    if (row < 0 || row >= mappingRowCount || remoteRowDropped(row, scan->stamp))
+    if (row < 0 || row >= mappingRowCount || remoteRowDropped(row, *scan))
         return false;
     const MappingAction &a = mappingRowDefinitions()[row].action;
     using Kind = MappingActionKind;
@@ -105,10 +107,12 @@ bool MainWindow::runMappingAction(int row, int value, const std::shared_ptr<ExtI
         // While a later row of the same message still acts, the row waits for
         // the scan's end; a run or a dialog may have begun meanwhile.
         QTimer::singleShot(100, this, [this, row, scan] {
-            if (scan->scanning)
+            if (scan->scanning) {
                 scan->delayedRows << row;
-            else
-                runDelayedRow(row, *scan);
+            } else {
+                extInDelayedRows.append({row, scan});
+                handleWaitingExtIn();
+            }
         });
         break;
     case Kind::ValueCommand:
@@ -147,7 +151,7 @@ bool MainWindow::runMappingAction(int row, int value, const std::shared_ptr<ExtI
 
 void MainWindow::runDelayedRow(int row, ExtInScan &scan)
 {
-    if (windowClosing || remoteRowDropped(row, scan.stamp))
+    if (windowClosing || remoteRowDropped(row, scan))
         return;
     (this->*mappingRowDefinitions()[row].action.slot)();
     scan.stamp = runLockChanges;

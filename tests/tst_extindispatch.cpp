@@ -119,7 +119,10 @@ void play(Bench &b, const QList<Message> &messages, int gapMs = 0)
     // The window keeps handling while the later ones arrive.
     QTest::qWait(int(messages.size()) * gapMs + 5);
     b.unit->platform.waitDelivered();
-    QTRY_VERIFY_WITH_TIMEOUT(extInWaiting.load() == 0 && !b.window->extInHandling, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(extInWaiting.load() == 0 && b.window->extInQueue.isEmpty()
+                                 && b.window->extInDelayedRows.isEmpty()
+                                 && !b.window->extInHandling,
+                             10000);
 }
 
 QList<Message> echoes(const Bench &b)
@@ -774,9 +777,10 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction_data()
     QTest::newRow("a toggle's wait") << enableNotesRow + 2;
 }
 
-// Messages that arrive while an action holds the handling are handled after
-// it, in order, each handling's unit traffic in one piece; those that came
-// while the action ran a run, as a toggle with its wait does, are dropped.
+// A fader moves while an earlier message's row holds the handling. Behind a
+// toggle's wait, an edit, its messages wait and its last value acts right
+// after the toggle, whose traffic stays in one piece; under the question the
+// row itself opened they are dropped and logged, also once it has closed.
 void TestExtInDispatch::waitingMessagesAfterHeldAction()
 {
     QFETCH(int, row);
@@ -786,27 +790,30 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction()
     MainWindow *w = b->window.get();
     mapRow(w, row, 0x90, 1, -1);
     mapRow(w, fpsRow, 0xB0, 7, -1);
-    const bool run = row != restoreDefaultsRow;
-    if (!run)
+    const bool question = row == restoreDefaultsRow;
+    if (question)
         b->watcher.answer(QMessageBox::Cancel, 200);
 
     // The toggle waits 100 ms before its reads; the fader moves meanwhile.
     play(*b, {{0x90, 1, 0}, {0xB0, 7, 21}, {0xB0, 7, 32}, {0xB0, 7, 43}}, 20);
 
     const QList<Message> traffic = unitTraffic(*b);
-    const int held = int(traffic.size()) - (run ? 0 : 6);
+    const QList<Message> fader = question ? QList<Message>{} : fpsWrites({43});
+    const int held = int(traffic.size() - fader.size());
     QVERIFY(held >= 0);
-    QCOMPARE(traffic.mid(held), run ? QList<Message>{} : fpsWrites({21, 32, 43}));
+    QCOMPARE(traffic.mid(held), fader);
     for (const Message &m : traffic.mid(0, held))
         QVERIFY(m[0] != 0xB0 || m[1] != 20);
     QCOMPARE(echoes(*b).size(), 4);
-    if (run) {
-        QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
-        QCOMPARE(runs::logText().count(
-                     QStringLiteral("Remote control row Frames Per Second dropped: a run is going on")),
+    const QString log = runs::logText();
+    if (question) {
+        QCOMPARE(held, 0);
+        QCOMPARE(log.count(QStringLiteral(
+                     "Remote control row Frames Per Second dropped: a dialog is open")),
                  3);
     } else {
-        QCOMPARE(held, 0);
+        QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
+        QVERIFY(!log.contains(QStringLiteral("dropped")));
     }
 }
 

@@ -355,17 +355,23 @@ private slots:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<int>("learnRow");
         QTest::addColumn<bool>("waiting");
+        QTest::addColumn<bool>("run");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("emitted");
         for (bool connected : {false, true}) {
             for (int learn : {-1, 0, 5}) {
                 for (bool waiting : {false, true}) {
-                    for (int status : {0x80, 0xB0, 0xEF, 0xF0, 0xF8, 0xFE}) {
-                        const bool busy = connected && waiting;
-                        const bool emitted = (connected || learn >= 0) && !busy && status < 0xF0;
-                        QTest::addRow("conn=%d learn=%d wait=%d status=%02X", connected, learn,
-                                      waiting, status)
-                            << connected << learn << waiting << status << emitted;
+                    for (bool run : {false, true}) {
+                        for (int status : {0x80, 0xB0, 0xEF, 0xF0, 0xF8, 0xFE}) {
+                            // The window holds what comes while an edit waits for
+                            // the unit; inside a run it would be dropped anyway.
+                            const bool busy = connected && waiting;
+                            const bool emitted =
+                                (connected || learn >= 0) && !(run && busy) && status < 0xF0;
+                            QTest::addRow("conn=%d learn=%d wait=%d run=%d status=%02X",
+                                          connected, learn, waiting, run, status)
+                                << connected << learn << waiting << run << status << emitted;
+                        }
                     }
                 }
             }
@@ -376,6 +382,7 @@ private slots:
         QFETCH(bool, connected);
         QFETCH(int, learnRow);
         QFETCH(bool, waiting);
+        QFETCH(bool, run);
         QFETCH(int, status);
         QFETCH(bool, emitted);
         platform.addInput(QStringLiteral("Ext"));
@@ -383,8 +390,10 @@ private slots:
         comZt4q.setConnected(connected);
         comZt4q.setWaitingFeedback(waiting);
         mappingLearnRow = learnRow;
+        runGoingOn = run;
         QSignalSpy ext(&extInPort, &MidiDevIn::extInCalled);
         routeMidiInput(extInPort.handle(), 0, quint8(status), 7, 64, 0);
+        runGoingOn = false;
         QCOMPARE(ext.size(), emitted ? 1 : 0);
         if (emitted)
             QCOMPARE(ext[0], (QList<QVariant>{uchar(status), uchar(7), uchar(64)}));

@@ -263,8 +263,6 @@ void TestRunLock::doorsInsideARun_data()
     QTest::newRow("notes save") << Run::NotesSave << "p130" << 1 << none << 0 << none;
     QTest::newRow("port count") << Run::PortCount << "C0 73 00" << 1 << none << 0 << none;
     QTest::newRow("restart") << Run::Restart << "C0 22 00" << 1 << none << 0 << none;
-    // The wait after an output's switch; the quick mode's second switch.
-    QTest::newRow("output switch") << Run::OutputSwitch << "B7 40" << 1 << none << 0 << none;
     // Between the quick mode's own steps: after its detection speed's write.
     QTest::newRow("quick mode") << Run::QuickMode << "B0 12" << 1 << none << 0 << none;
 }

@@ -1,0 +1,65 @@
+#include "app/unitwaits.h"
+#include "app/globals.h"
+
+#include <QThread>
+#include <QTimer>
+
+namespace {
+// How often an edit's end is looked for while a box it showed is open.
+constexpr int boxCheckMs = 50;
+} // namespace
+
+UnitWaits &UnitWaits::instance()
+{
+    static UnitWaits waits;
+    return waits;
+}
+
+QEventLoop::ProcessEventsFlags UnitWaits::passFlags()
+{
+    return runGoingOn.load() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+// The edit's code runs only inside its waits and its boxes: back at its own
+// loop level with no wait under way, it has returned, also before the check
+// that ends it has run.
+bool UnitWaits::editGoingOn() const
+{
+    return editLoopLevel >= 0
+           && (depth > 0 || QThread::currentThread()->loopLevel() > editLoopLevel);
+}
+
+void UnitWaits::enter()
+{
+    if (depth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
+        editLoopLevel = QThread::currentThread()->loopLevel();
+        emit editBegan();
+    }
+}
+
+// The end is looked for once control is back in an event loop: between two
+// waits of one edit the check finds the next wait under way and leaves the
+// edit going on.
+void UnitWaits::leave()
+{
+    if (--depth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
+        endCheckPosted = true;
+        QMetaObject::invokeMethod(this, &UnitWaits::checkEditEnd, Qt::QueuedConnection);
+    }
+}
+
+void UnitWaits::checkEditEnd()
+{
+    endCheckPosted = false;
+    if (depth > 0 || editLoopLevel < 0)
+        return;
+    emit editWaitsOver();
+    if (QThread::currentThread()->loopLevel() > editLoopLevel) {
+        // A box of the edit runs its own loop; the edit goes on behind it.
+        endCheckPosted = true;
+        QTimer::singleShot(boxCheckMs, this, &UnitWaits::checkEditEnd);
+        return;
+    }
+    editLoopLevel = -1;
+    emit editEnded();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QObject>
+
+// The tool waits for the unit by passing through the event loop, so whatever
+// the user or the controller can reach would run inside its waits. A run
+// (runGoingOn) lets the user's input through its waits: its lock keeps every
+// door shut but its own Stop and Quit. Outside a run a wait belongs to an
+// edit, one setting changed as the user changes it with its writes, waits
+// and read-backs: its passes leave the user's input for after the edit, and
+// the window holds the controller's messages until the edit has ended, so
+// that nothing nests inside it and nothing the user did is lost.
+class UnitWaits : public QObject
+{
+    Q_OBJECT
+public:
+    static UnitWaits &instance();
+
+    // The flags of one event pass inside a wait, user input left out
+    // unless a run is going on.
+    static QEventLoop::ProcessEventsFlags passFlags();
+    // A wait for the unit is passing through the event loop.
+    bool waiting() const { return depth > 0; }
+    // An edit has waited for the unit and not yet come back to the event
+    // loop it was started from: its waits, and a box it shows after them.
+    bool editGoingOn() const;
+
+    // Marks one event pass of a wait for its lifetime.
+    class Pass
+    {
+    public:
+        Pass() { instance().enter(); }
+        ~Pass() { instance().leave(); }
+        Pass(const Pass &) = delete;
+        Pass &operator=(const Pass &) = delete;
+    };
+
+signals:
+    // The first wait of an edit begins.
+    void editBegan();
+    // The edit no longer waits for the unit (a box of its own may be open).
+    void editWaitsOver();
+    // The edit has come back to the event loop it was started from.
+    void editEnded();
+
+private:
+    UnitWaits() = default;
+    void enter();
+    void leave();
+    void checkEditEnd();
+
+    int depth = 0;
+    // The event loop level the edit was started from; -1: no edit.
+    int editLoopLevel = -1;
+    bool endCheckPosted = false;
+};
