@@ -7,9 +7,8 @@
 #include <QElapsedTimer>
 
 namespace {
-// Limit of each try's wait for the updater's answer, and of an acknowledge.
+// Limit of each try's wait for the updater's answer.
 constexpr qint64 answerLimitMs = 500;
-constexpr qint64 acknowledgeLimitMs = 2000;
 } // namespace
 
 int ComHwDfu::readParameter(int index)

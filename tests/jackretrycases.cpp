@@ -1,6 +1,7 @@
 // Cases that fail on cue under the retry rule of the tests over JACK, with
 // the server's xrun reports simulated, for tst_jackretry. Each case prints
 // one line per run on the standard output, whatever the test log's output.
+#include "device/comhwdfu.h"
 #include "tests/support/jackserver.h"
 #include "tests/support/pagechecks.h"
 
@@ -25,26 +26,32 @@ class RetryCases : public QObject
     // The run of the current case, from 1.
     int run() const { return runs.value(QString::fromLatin1(QTest::currentTestFunction())); }
 
-    // A flash whose first run sent page 0 again under an xrun, after the
-    // unit answered its first check with `answer` (none: the check was lost
-    // on the way); the page sent again was confirmed. The next run's flash
-    // confirms each page at once.
-    void flashUnderXrun(const QString &answer)
+    // A flash whose first run sent page 0 again under an xrun, `againAfterMs`
+    // after its first check, which the unit answered 1 ms after it with
+    // `answer` (none: the check was lost on the way); the page sent again was
+    // confirmed. The next run's flash confirms each page at once.
+    void flashUnderXrun(const QString &answer, qint64 againAfterMs)
     {
         const JackRetry::Exchange flash;
         const bool first = run() == 1;
         xruns += first;
-        QString trace = QStringLiteral("20 recv B1 7F 00\n");
+        QString trace = QStringLiteral("20 recv B1 7F 00\n21 recv B2 00 7F\n");
+        qint64 confirmedMs = 22;
         if (first) {
-            trace += QStringLiteral("21 recv B2 00 7F\n");
             if (!answer.isEmpty())
                 trace += QStringLiteral("22 sent %1\n").arg(answer);
-            trace += QStringLiteral("2030 recv B1 7F 00\n");
+            const qint64 againMs = 21 + againAfterMs;
+            trace += QStringLiteral("%1 recv B1 7F 00\n%2 recv B2 00 7F\n")
+                         .arg(againMs)
+                         .arg(againMs + 1);
+            confirmedMs = againMs + 2;
         }
-        trace += QStringLiteral("2031 recv B2 00 7F\n2032 sent C6 00 00\n");
+        trace += QStringLiteral("%1 sent C6 00 00\n").arg(confirmedMs);
         QString why;
         QVERIFY2(everyPageConfirmed(flash, trace, first ? 1 : 0, &why), qPrintable(why));
     }
+    // The tool's wait for an acknowledge ran out.
+    static constexpr qint64 fullLimitMs = ComHwDfu::acknowledgeLimitMs + 1;
 
 private slots:
     void init()
@@ -114,10 +121,14 @@ private slots:
         QVERIFY(exchange.eventCame(run() > 1));
     }
 
-    void refusedPageUnderXrun() { flashUnderXrun(QStringLiteral("B6 00 03")); }
-    void wrongAnswerToCheckUnderXrun() { flashUnderXrun(QStringLiteral("C7 00 00")); }
-    void acknowledgeLostUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00")); }
-    void checkLostUnderXrun() { flashUnderXrun(QString()); }
+    void refusedPageUnderXrun() { flashUnderXrun(QStringLiteral("B6 00 03"), fullLimitMs); }
+    void wrongAnswerToCheckUnderXrun() { flashUnderXrun(QStringLiteral("C7 00 00"), fullLimitMs); }
+    void acknowledgeLostUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs); }
+    void checkLostUnderXrun() { flashUnderXrun(QString(), fullLimitMs); }
+    // The tool misread the confirmation and sent the page again at once.
+    void confirmationMisreadUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), 2); }
+    // The tool gave up on the acknowledge after the read's limit.
+    void pageSentAgainEarlyUnderXrun() { flashUnderXrun(QString(), 501); }
 };
 
 int main(int argc, char *argv[])

@@ -26,6 +26,10 @@ private slots:
             << "wrongAnswerToCheckUnderXrun" << false << 1;
         QTest::newRow("page acknowledge lost under an xrun") << "acknowledgeLostUnderXrun" << true << 2;
         QTest::newRow("page check lost under an xrun") << "checkLostUnderXrun" << true << 2;
+        QTest::newRow("page sent again 1 ms after its confirmation under an xrun")
+            << "confirmationMisreadUnderXrun" << false << 1;
+        QTest::newRow("page sent again before the acknowledge limit under an xrun")
+            << "pageSentAgainEarlyUnderXrun" << false << 1;
     }
     void rule()
     {
