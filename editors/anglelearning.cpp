@@ -59,13 +59,16 @@ void MainWindow::learnOneAngle(int beam)
     timer.restart();
     waitForBeamCalibrated();
     const qint64 doneMs = timer.elapsed();
+    const bool reported = !calibrationStopped();
 
     // The run's end shows at once, before the read-out that follows.
     learnButton->setStyleSheet(QString());
     showCalibrationEnd(tr("Calibration done! - t=") + QString::number(doneMs));
     endAngleCalibration();
 
-    if (calibrationStopped()) {
+    // A close after the unit reported the beam done ends the run as by
+    // itself, with the angle the unit learned.
+    if (!reported || stopCalibrationRequested || calibrationUnitLost) {
         showCalibrationEnd(QString());
         if (restoreSavedAngle(beam, savedLow, savedHigh))
             emit angleSpinBoxes[beam]->editingFinished();
@@ -121,6 +124,7 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
     waitForBeamInteraction(begun, timer);
     timer.restart();
     waitForBeamCalibrated();
+    const bool firstReported = !calibrationStopped();
 
     angleLearnButtons[0]->setStyleSheet(QString());
     calibrationStatus(tr("Calibration of the first beam is done, now click on \"OK\" and "
@@ -140,6 +144,11 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
     timer.restart();
     waitForBeamInteraction(begun, timer);
     waitForBeamCalibrated();
+    // The Stop puts both beams back; a close, which presses the Stop too,
+    // keeps what the unit learned of a beam it reported done (with one beam,
+    // the first report counts).
+    const bool keepFirst = firstReported && (!stopCalibrationRequested || windowClosing);
+    const bool keepLast = last == 0 ? keepFirst : !calibrationStopped();
 
     angleLearnButtons[last]->setStyleSheet(QString());
     showCalibrationEnd(tr("Calibration done!"));
@@ -147,8 +156,8 @@ void MainWindow::calibrateFirstAndLastBeam(int last)
 
     if (calibrationStopped()) {
         showCalibrationEnd(QString());
-        const bool firstBack = restoreSavedAngle(0, firstLow, firstHigh);
-        const bool lastBack = restoreSavedAngle(last, lastLow, lastHigh);
+        const bool firstBack = !keepFirst && restoreSavedAngle(0, firstLow, firstHigh);
+        const bool lastBack = !keepLast && restoreSavedAngle(last, lastLow, lastHigh);
         if (firstBack)
             emit angleSpinBoxes[0]->editingFinished();
         if (lastBack)

@@ -4,10 +4,11 @@
 //
 // A run whose unit is lost (setDisconnectedState inside one of its waits)
 // sends and reads nothing more, shows nothing more and leaves the window as
-// the disconnection left it. A close during a run stops it as the Stop does;
-// the window closes once the run has returned. Meanwhile the run shows no
-// box and no status, and reads the unit back only as far as its restore of
-// the saved values needs: the read-out of a closing window is skipped.
+// the disconnection left it. A close during a run stops it as the Stop does,
+// but keeps what the unit learned of a beam it reported done; the window
+// closes once the run has returned. Meanwhile the run shows no box and no
+// status, and reads the unit back only as far as its restore of the saved
+// values needs: the read-out of a closing window is skipped.
 #include "mainwindow/mainwindow.h"
 #include "ui_mainwindow.h"
 

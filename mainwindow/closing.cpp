@@ -59,10 +59,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         ui->statusBar->showMessage(firmwareRunNotice());
         return;
     }
-    // Quit stops a calibration as its Stop does, also before the run shows
-    // its Stop. The Stop clears the unit's waiting flag: a run already
-    // stopped, or another kind of run, has its reads answered instead.
-    if ((calibrationRunning || ui->actionStopCal->isVisible()) && !stopCalibrationRequested)
+    // Quit presses the Stop while a calibration offers it, as it waits for
+    // or measures an interaction. Past the unit's report of a beam done, the
+    // run ends as by itself and keeps what the unit learned; before its Stop
+    // shows, the closing window alone stops it. The Stop clears the unit's
+    // waiting flag: a run already stopped, or another kind of run, has its
+    // reads answered instead.
+    if (ui->actionStopCal->isVisible() && !stopCalibrationRequested)
         on_actionStopCal_triggered();
     // An edit ends first, its tries and its box included, so that all it
     // logs comes before the exit; the close comes right after it.

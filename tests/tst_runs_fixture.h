@@ -65,6 +65,7 @@ enum class Run {
     UserNotes,
     Assistant,
     Learning,
+    LearnAll,
     Automatic,
     ToneShift,
     NotesSave,
@@ -97,6 +98,9 @@ inline void start(MainWindow *w, Run run)
         break;
     case Run::Learning:
         w->learnOneAngle(0);
+        break;
+    case Run::LearnAll:
+        w->ui->actionLearn_All_One_by_One->trigger();
         break;
     case Run::Automatic:
         w->autoCalibration();
