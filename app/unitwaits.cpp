@@ -26,23 +26,23 @@ QEventLoop::ProcessEventsFlags UnitWaits::passFlags()
 bool UnitWaits::editGoingOn() const
 {
     return editLoopLevel >= 0
-           && (depth > 0 || QThread::currentThread()->loopLevel() > editLoopLevel);
+           && (waiting() || QThread::currentThread()->loopLevel() > editLoopLevel);
 }
 
-void UnitWaits::enter()
+void UnitWaits::beginWait()
 {
-    if (depth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
+    if (waitDepth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
         editLoopLevel = QThread::currentThread()->loopLevel();
         emit editBegan();
     }
 }
 
-// The end is looked for once control is back in an event loop: between two
-// waits of one edit the check finds the next wait under way and leaves the
-// edit going on.
-void UnitWaits::leave()
+// The end is looked for once control is back in an event loop, once per
+// wait: between two waits of one edit the check finds the next one under way
+// and leaves the edit going on.
+void UnitWaits::endWait()
 {
-    if (--depth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
+    if (--waitDepth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
         endCheckPosted = true;
         QMetaObject::invokeMethod(this, &UnitWaits::checkEditEnd, Qt::QueuedConnection);
     }
@@ -51,7 +51,7 @@ void UnitWaits::leave()
 void UnitWaits::checkEditEnd()
 {
     endCheckPosted = false;
-    if (depth > 0 || editLoopLevel < 0)
+    if (waiting() || editLoopLevel < 0)
         return;
     emit editWaitsOver();
     if (QThread::currentThread()->loopLevel() > editLoopLevel) {
