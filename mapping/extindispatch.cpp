@@ -157,11 +157,14 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
         const int *values = mappingValues[row];
         if (!rowMatches(values, status, d1, d2))
             continue;
+        // Skipped for a newer message, it is still logged where it would be dropped.
         if (mappingValueRows[row]
             && std::any_of(extInQueue.cbegin(), extInQueue.cend(), [values](const ExtInMessage &m) {
                    return rowMatches(values, m.status, m.data1, m.data2);
-               }))
+               })) {
+            remoteRowDropped(row, *scan);
             continue;
+        }
         const bool current = scan->stamp == runLockChanges;
         if (runMappingAction(row, d2, scan) && current)
             scan->stamp = runLockChanges;

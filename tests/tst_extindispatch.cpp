@@ -1033,6 +1033,8 @@ void TestExtInDispatch::rowsUnderTheirRowsBox()
     QFETCH(QString, key);
     QFETCH(QString, code);
     QFile::remove(logFileName());
+    // Port 1's user notes 1, which other cases save.
+    QFile::remove(QStringLiteral("_User1_Notes.preset"));
     auto b = controlledBench();
     QVERIFY(b);
     MainWindow *w = b->window.get();
