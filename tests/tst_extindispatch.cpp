@@ -183,6 +183,7 @@ private slots:
     void spacing();
     void waitingMessagesAfterHeldAction_data();
     void waitingMessagesAfterHeldAction();
+    void boundedHandOver_data();
     void boundedHandOver();
     void messagesDuringBuildWait();
     void closeStopsDispatch();
@@ -824,29 +825,51 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction()
     }
 }
 
+void TestExtInDispatch::boundedHandOver_data()
+{
+    QTest::addColumn<bool>("valueRow");
+    QTest::newRow("notes") << false;
+    QTest::newRow("a fader") << true;
+}
+
 // With the window's thread blocked, 200 messages from the controller: the
-// first 128 are handled in order, the rest dropped and reported once.
+// first is handled as it comes, and 128 wait behind it. Of notes, those are
+// handled in order, the rest dropped and reported once. A fader's newer
+// value takes the place of its older waiting one, so that its last value is
+// the one the unit gets.
 void TestExtInDispatch::boundedHandOver()
 {
+    QFETCH(bool, valueRow);
     auto b = controlledBench();
     QVERIFY(b);
-    mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
     QList<Message> played;
-    for (int i = 0; i < 200; ++i)
-        played << Message{0x90, i >> 7, i & 0x7F};
-    QTest::ignoreMessage(QtDebugMsg,
-                         "External MIDI In: dropped 72 messages beyond the 128 waiting");
+    if (valueRow) {
+        mapRow(b->window.get(), fpsRow, 0xB0, 7, -1);
+        for (int i = 0; i < 200; ++i)
+            played << Message{0xB0, 7, i < 128 ? i : 255 - i};
+    } else {
+        mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
+        for (int i = 0; i < 200; ++i)
+            played << Message{0x90, i >> 7, i & 0x7F};
+        QTest::ignoreMessage(QtDebugMsg,
+                             "External MIDI In: dropped 71 messages beyond the 128 waiting");
+    }
 
     // Delivered while this thread waits, so none of them is handled yet.
     for (const Message &m : played)
         b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
     b->unit->platform.waitDelivered();
-    QCOMPARE(extInWaiting.load(), extInWaitingBound);
+    QCOMPARE(extInWaiting.load(), int(played.size()));
     play(*b, {});
     QTest::qWait(50);
 
-    QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound));
-    QCOMPARE(unitTraffic(*b).size(), extInWaitingBound);
+    if (valueRow) {
+        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound) << played.last());
+        QCOMPARE(unitTraffic(*b), fpsWrites({played.first()[2], played.last()[2]}));
+    } else {
+        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound + 1));
+        QCOMPARE(unitTraffic(*b).size(), extInWaitingBound + 1);
+    }
 }
 
 // Calls already delivered when a table build starts are handled after it,
