@@ -921,8 +921,9 @@ void TestExtInDispatch::momentaryPad_data()
         QTest::addRow("%d ms", ms) << ms;
 }
 
-// A pad switches effect 1 on while it is held: its release comes during the
-// switch-on's wait or its reads, or after them, and switches it off each time.
+// A pad switches effect 1 on while it is held, against a unit that answers
+// after 10 ms: its release comes during the switch-on's wait or its reads, or
+// after them, and switches it off each time.
 void TestExtInDispatch::momentaryPad()
 {
     QFETCH(int, tapMs);
@@ -934,6 +935,7 @@ void TestExtInDispatch::momentaryPad()
     w->setMappingRowValues(runs::rowOf(QStringLiteral("Disable Effect 1 - Port 1")), {0x80, 60, -1});
     const int before = w->portEnableStates[0];
     QVERIFY(before >= 0 && !(before & 0x0C));
+    b->unit->unit.setAnswerDelayMs(10);
 
     play(*b, {{0x90, 60, 100}, {0x80, 60, 0}}, tapMs);
 
@@ -991,7 +993,7 @@ void TestExtInDispatch::faderLastValue()
     QFETCH(int, stepMs);
     QFETCH(Message, write);
     QFETCH(int, readsPerWrite);
-    constexpr int answerMs = 10;
+    constexpr int answerMs = 20;
     const int row = runs::rowOf(key);
     QVERIFY(row >= 0);
     struct Sweep {
