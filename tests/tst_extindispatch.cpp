@@ -3,6 +3,7 @@
 // unit, the echo to the external output, learning, the spacing of the
 // handlings and the bounded hand-over.
 
+#include "tests/tst_controller_fixture.h"
 #include "tests/tst_runs_fixture.h"
 
 #include "mapping/mappingrules.h"
@@ -18,17 +19,18 @@
 
 #include <algorithm>
 
+using controller::controlledBench;
+using controller::mapRow;
+using controller::padsIn;
+using controller::padsOut;
 using readout::Bench;
 using readout::child;
-using readout::connectedBench;
 using readout::Message;
 using readout::messagesOf;
 using readout::readRequest;
 
 namespace {
 
-const QString padsIn = QStringLiteral("Pads");
-const QString padsOut = QStringLiteral("Pads Out");
 const QString unitOut = QStringLiteral("ZT4Q Interactive");
 
 // Rows of the table used below.
@@ -44,49 +46,11 @@ constexpr int positionInvertedRow = 129;
 constexpr int mainConfigRow = 153;   // + n
 constexpr int notesPresetRow = 281;  // + 128 * port + n
 
-// A unit read into a window, with a controller whose input and output the
-// window has chosen.
-std::unique_ptr<Bench> controlledBench()
-{
-    auto b = connectedBench();
-    if (!b)
-        return nullptr;
-    FakeMidiPlatform &platform = b->unit->platform;
-    platform.addInput(padsIn);
-    platform.addOutput(padsOut);
-    MainWindow *w = b->window.get();
-    // The rows are given their values through their boxes.
-    w->makeMappingWidgets(MainWindow::mappingRowCount);
-    {
-        const QSignalBlocker in(w->ui->extMidiInComboBox);
-        const QSignalBlocker out(w->ui->extMidiOutComboBox);
-        w->ui->extMidiInComboBox->addItem(padsIn);
-        w->ui->extMidiInComboBox->setCurrentIndex(w->ui->extMidiInComboBox->count() - 1);
-        w->ui->extMidiOutComboBox->addItem(padsOut);
-        w->ui->extMidiOutComboBox->setCurrentIndex(w->ui->extMidiOutComboBox->count() - 1);
-    }
-    if (extInPort.openByName(padsIn, w) != 0 || extInPort.currentPortName() != padsIn
-        || extInPort.start() != 0 || extOutPort.openByName(padsOut) != 0
-        || extOutPort.currentPortName() != padsOut)
-        return nullptr;
-    platform.clearSent();
-    return b;
-}
-
 // Shows a note in a beam's combo without writing it to the unit.
 void showNote(MainWindow *w, int port, int beam, int note)
 {
     const QSignalBlocker quiet(w->noteCombos[port][beam]);
     w->noteCombos[port][beam]->setCurrentIndex(note);
-}
-
-// Gives a row its match values as the boxes do.
-void mapRow(MainWindow *w, int row, int channel, int data1, int data2)
-{
-    const int values[3] = {channel, data1, data2};
-    for (int c = 0; c < 3; ++c)
-        w->mappingSpins[row][c]->setValue(values[c]);
-    w->updateMappingRow(row);
 }
 
 // A controlled bench whose beams 1 to 3 of port 1 show the notes 40 to 42, so
