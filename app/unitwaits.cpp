@@ -1,6 +1,7 @@
 #include "app/unitwaits.h"
 #include "app/globals.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -42,6 +43,13 @@ void UnitWaits::beginWait()
 // and leaves the edit going on.
 void UnitWaits::endWait()
 {
+    // The user's input that came during the wait reaches the windows now,
+    // where the edit's own window holds it, before a box of the edit could
+    // take it.
+    if (waitDepth == 1 && editLoopLevel >= 0) {
+        const Pass pass;
+        QCoreApplication::processEvents();
+    }
     if (--waitDepth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
         endCheckPosted = true;
         QMetaObject::invokeMethod(this, &UnitWaits::checkEditEnd, Qt::QueuedConnection);
