@@ -8,6 +8,8 @@
 namespace {
 // How often an edit's end is looked for while a box it showed is open.
 constexpr int boxCheckMs = 50;
+// The longest hand-over of the user's input, should events keep coming.
+constexpr int handOverLimitMs = 50;
 } // namespace
 
 UnitWaits &UnitWaits::instance()
@@ -43,17 +45,29 @@ void UnitWaits::beginWait()
 // and leaves the edit going on.
 void UnitWaits::endWait()
 {
-    // The user's input that came during the wait reaches the windows now,
-    // where the edit's own window holds it, before a box of the edit could
-    // take it.
-    if (waitDepth == 1 && editLoopLevel >= 0) {
-        const Pass pass;
-        QCoreApplication::processEvents();
-    }
+    if (waitDepth == 1)
+        handOverUserInput();
     if (--waitDepth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
         endCheckPosted = true;
         QMetaObject::invokeMethod(this, &UnitWaits::checkEditEnd, Qt::QueuedConnection);
     }
+}
+
+// The user's input that came during the edit's waits reaches the windows
+// now, where the edit's own window holds it: a box of the edit would take it
+// otherwise, and a window under a modal box drops it.
+void UnitWaits::handOverUserInput()
+{
+    if (editLoopLevel < 0 || runGoingOn.load() || handingOver)
+        return;
+    handingOver = true;
+    {
+        // Until nothing is pending, at most for the limit.
+        const Wait wait;
+        const Pass pass;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, handOverLimitMs);
+    }
+    handingOver = false;
 }
 
 void UnitWaits::checkEditEnd()

@@ -25,6 +25,8 @@ public:
     // An edit has waited for the unit and not yet come back to the event
     // loop it was started from: its waits, and a box it shows after them.
     bool editGoingOn() const;
+    // Called as the edit's wait ends and before a box of the edit shows.
+    void handOverUserInput();
 
     // Marks one wait, from its first event pass to its last.
     class Wait
@@ -64,4 +66,5 @@ private:
     // The event loop level the edit was started from; -1: no edit.
     int editLoopLevel = -1;
     bool endCheckPosted = false;
+    bool handingOver = false;
 };

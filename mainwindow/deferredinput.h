@@ -21,7 +21,6 @@ public:
 
     // Hands the held input to its receivers, oldest first.
     void replay();
-    bool holding() const { return !held.isEmpty(); }
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override;

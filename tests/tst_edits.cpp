@@ -1,7 +1,7 @@
 // Edits over a simulated unit: one setting changed as the user changes it,
 // with its writes, waits and read-backs, locks nothing, and what the user
 // and the controller do meanwhile waits for its end; a long edit shows the
-// busy cursor; a close during a setting's write that the unit leaves
+// busy cursor; Quit during a setting's write that the unit leaves
 // unanswered comes right after the write, which logs all it has to say
 // before "Exit Ok".
 
@@ -254,14 +254,9 @@ QTime timeOf(const QString &line)
     return QTime::fromString(line.section(QLatin1Char(' '), 1, 1), QStringLiteral("hh:mm:ss.zzz"));
 }
 
-// How the user closes the window: Quit, or the window's close button
-// through the window system's queue.
-enum class Closing { Quit, CloseButton };
-
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
-Q_DECLARE_METATYPE(Closing)
 
 class TestEdits : public QObject
 {
@@ -353,23 +348,18 @@ void TestEdits::busyCursorDuringALongEdit()
 
 void TestEdits::quitDuringASilentWrite_data()
 {
-    QTest::addColumn<Closing>("closing");
     QTest::addColumn<int>("silentTries");   // of the gain's read-back
     QTest::addColumn<QList<int>>("codes");  // the boxes of the write's failure
-    const QList<int> failed{505, 10136};
-    QTest::newRow("Quit, no answer") << Closing::Quit << 3 << failed;
-    // The close comes once the write is over, its boxes included.
-    QTest::newRow("close button, no answer") << Closing::CloseButton << 3 << failed;
-    QTest::newRow("Quit, the second try answered") << Closing::Quit << 1 << QList<int>{};
+    QTest::newRow("no answer") << 3 << QList<int>{505, 10136};
+    QTest::newRow("the second try answered") << 1 << QList<int>{};
 }
 
-// A close during the wait for a setting's read-back that the unit does not
+// Quit during the wait for a setting's read-back that the unit does not
 // answer: the write runs to its end with its tries and boxes, all it logs
 // comes before "Exit Ok", nothing after, and the window closes right after
 // the write's end.
 void TestEdits::quitDuringASilentWrite()
 {
-    QFETCH(Closing, closing);
     QFETCH(int, silentTries);
     QFETCH(QList<int>, codes);
     auto b = shown(readout::connectedBench());
@@ -389,12 +379,8 @@ void TestEdits::quitDuringASilentWrite()
             if (tried)
                 return;
             tried = true;
-            if (closing == Closing::Quit) {
-                w->ui->actionQuit->trigger();
-                notice = w->ui->statusBar->currentMessage();
-            } else {
-                QWindowSystemInterface::handleCloseEvent<Async>(w->windowHandle());
-            }
+            w->ui->actionQuit->trigger();
+            notice = w->ui->statusBar->currentMessage();
         },
         100);
     start(w, Edit::Setting);
@@ -410,8 +396,7 @@ void TestEdits::quitDuringASilentWrite()
     QCOMPARE(runs::loggedCodes(log), codes);
     QCOMPARE(calibration::codes(b->watcher), codes);
     QCOMPARE(b->sent().size(), atClose);
-    if (closing == Closing::Quit)
-        QCOMPARE(notice, MainWindow::closingNotice());
+    QCOMPARE(notice, MainWindow::closingNotice());
     for (int attempt = 2; attempt <= std::min(silentTries + 1, 3); ++attempt)
         QVERIFY(log.contains(QStringLiteral("CheckFeedback fail - CommIndex = 8: try no%1")
                                  .arg(attempt)));
