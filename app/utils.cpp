@@ -48,6 +48,8 @@ void processEventsOrSleep()
 
 void waitMs(int ms)
 {
+    if (ms <= 0)
+        return;
     const UnitWaits::Wait wait;
     QElapsedTimer timer;
     timer.start();
