@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,6 +30,8 @@ bool isUserInput(QEvent::Type type)
 DeferredInput::DeferredInput(QWidget *window) : QObject(window), window(window)
 {
     qApp->installEventFilter(this);
+    connect(&UnitWaits::instance(), &UnitWaits::editBegan, this,
+            [this] { buttonsAtEditStart = QGuiApplication::mouseButtons(); });
 }
 
 // Input comes from the window system to the window's own platform window,
@@ -36,8 +39,17 @@ DeferredInput::DeferredInput(QWidget *window) : QObject(window), window(window)
 // Replayed once the edit is over, it passes.
 bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
 {
-    if (!UnitWaits::instance().editGoingOn())
+    // Once held, input keeps its order until the replay; the event being
+    // replayed goes through.
+    if (event == replayed || (held.empty() && !UnitWaits::instance().editGoingOn()))
         return false;
+    // The release of the press that began the edit ends that gesture (a spin
+    // box's or a slider's repeat) where it is.
+    if (event->type() == QEvent::MouseButtonRelease
+        && (static_cast<QMouseEvent *>(event)->button() & buttonsAtEditStart)) {
+        buttonsAtEditStart &= ~static_cast<QMouseEvent *>(event)->button();
+        return false;
+    }
     const bool input = isUserInput(event->type()) && receiver == window->windowHandle();
     const auto *action =
         event->type() == QEvent::Shortcut ? qobject_cast<QAction *>(receiver) : nullptr;
@@ -56,7 +68,9 @@ void DeferredInput::replay()
     std::vector<Held> events;
     events.swap(held);
     for (Held &h : events) {
+        replayed = h.event.get();
         if (h.receiver)
             QCoreApplication::sendEvent(h.receiver, h.event.get());
     }
+    replayed = nullptr;
 }

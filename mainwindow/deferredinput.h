@@ -32,4 +32,6 @@ private:
     };
     QWidget *window;
     std::vector<Held> held;
+    const QEvent *replayed = nullptr;
+    Qt::MouseButtons buttonsAtEditStart;
 };

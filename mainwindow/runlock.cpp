@@ -164,7 +164,7 @@ void MainWindow::runsChanged()
         QTimer::singleShot(0, this, &MainWindow::close);
     }
     // The controller's messages that came meanwhile get their turn after it.
-    if (!locked && !extInQueue.isEmpty())
+    if (!locked && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty()))
         QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 

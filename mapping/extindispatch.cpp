@@ -62,20 +62,28 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
 }
 
 // At the bound, a message of a value row takes the place of that row's older
-// waiting message, so that a fader's last value is never the one dropped.
+// waiting message, so that a fader's last value is never the one dropped;
+// only an older one that nothing but the new one's value rows would act on.
 bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
 {
-    for (int row = 0; row < mappingRowCount; ++row) {
-        if (!mappingValueRows[row]
-            || !rowMatches(mappingValues[row], message.status, message.data1, message.data2))
-            continue;
-        for (int i = extInQueue.size() - 1; i >= 0; --i) {
-            const ExtInMessage &older = extInQueue[i];
-            if (rowMatches(mappingValues[row], older.status, older.data1, older.data2)) {
-                extInQueue.removeAt(i);
-                extInQueue.append(message);
-                return true;
-            }
+    const auto replaceable = [this, &message](const ExtInMessage &older) {
+        bool matched = false;
+        for (int row = 0; row < mappingRowCount; ++row) {
+            const int *values = mappingValues[row];
+            if (!rowMatches(values, older.status, older.data1, older.data2))
+                continue;
+            if (!mappingValueRows[row]
+                || !rowMatches(values, message.status, message.data1, message.data2))
+                return false;
+            matched = true;
+        }
+        return matched;
+    };
+    for (int i = extInQueue.size() - 1; i >= 0; --i) {
+        if (replaceable(extInQueue[i])) {
+            extInQueue.removeAt(i);
+            extInQueue.append(message);
+            return true;
         }
     }
     return false;

@@ -105,7 +105,7 @@ void MainWindow::buildMappingTable(bool loadSession)
     updateMappingRow(-1);
 
     // External messages that arrived during the build are handled after it.
-    if (!extInQueue.isEmpty())
+    if (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty())
         QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 
