@@ -37,8 +37,10 @@ extern bool restartRequested;
 extern bool forTests;
 // Mapping row learning its message, -1 when none; read on the MIDI thread.
 extern std::atomic<int> mappingLearnRow;
-// External messages passed on by the router and not yet begun by the window,
-// at most extInWaitingBound; those beyond it are dropped and counted.
+// External messages passed on by the router and not yet taken by the window,
+// at most extInHandOverBound; those beyond it are dropped and counted. The
+// window holds at most extInWaitingBound of them waiting for their turn.
+constexpr int extInHandOverBound = 1024;
 constexpr int extInWaitingBound = 128;
 extern std::atomic<int> extInWaiting;
 extern std::atomic<int> extInDropped;

@@ -1,4 +1,5 @@
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/globals.h"
 
 #include <QApplication>
@@ -70,6 +71,7 @@ void showMessage(QWidget *shownOn, const QString &message, int code, const QStri
     if (show && parent && parent->window()->property(windowClosingProperty).toBool())
         show = false;
     if (show) {
+        UnitWaits::instance().handOverUserInput();
         if (code <= 10000)
             QMessageBox::warning(parent, QStringLiteral("Warning"),
                                  message + QStringLiteral("\n\nWarning code: ")

@@ -1,12 +1,15 @@
 #include "app/unitwaits.h"
 #include "app/globals.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 // How often an edit's end is looked for while a box it showed is open.
 constexpr int boxCheckMs = 50;
+// The longest hand-over of the user's input, should events keep coming.
+constexpr int handOverLimitMs = 50;
 } // namespace
 
 UnitWaits &UnitWaits::instance()
@@ -26,32 +29,51 @@ QEventLoop::ProcessEventsFlags UnitWaits::passFlags()
 bool UnitWaits::editGoingOn() const
 {
     return editLoopLevel >= 0
-           && (depth > 0 || QThread::currentThread()->loopLevel() > editLoopLevel);
+           && (waiting() || QThread::currentThread()->loopLevel() > editLoopLevel);
 }
 
-void UnitWaits::enter()
+void UnitWaits::beginWait()
 {
-    if (depth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
+    if (waitDepth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
         editLoopLevel = QThread::currentThread()->loopLevel();
         emit editBegan();
     }
 }
 
-// The end is looked for once control is back in an event loop: between two
-// waits of one edit the check finds the next wait under way and leaves the
-// edit going on.
-void UnitWaits::leave()
+// The end is looked for once control is back in an event loop, once per
+// wait: between two waits of one edit the check finds the next one under way
+// and leaves the edit going on.
+void UnitWaits::endWait()
 {
-    if (--depth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
+    if (waitDepth == 1)
+        handOverUserInput();
+    if (--waitDepth == 0 && editLoopLevel >= 0 && !endCheckPosted) {
         endCheckPosted = true;
         QMetaObject::invokeMethod(this, &UnitWaits::checkEditEnd, Qt::QueuedConnection);
     }
 }
 
+// The user's input that came during the edit's waits reaches the windows
+// now, where the edit's own window holds it: a box of the edit would take it
+// otherwise, and a window under a modal box drops it.
+void UnitWaits::handOverUserInput()
+{
+    if (editLoopLevel < 0 || runGoingOn.load() || handingOver)
+        return;
+    handingOver = true;
+    {
+        // Until nothing is pending, at most for the limit.
+        const Wait wait;
+        const Pass pass;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, handOverLimitMs);
+    }
+    handingOver = false;
+}
+
 void UnitWaits::checkEditEnd()
 {
     endCheckPosted = false;
-    if (depth > 0 || editLoopLevel < 0)
+    if (waiting() || editLoopLevel < 0)
         return;
     emit editWaitsOver();
     if (QThread::currentThread()->loopLevel() > editLoopLevel) {

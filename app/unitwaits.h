@@ -20,18 +20,29 @@ public:
     // The flags of one event pass inside a wait, user input left out
     // unless a run is going on.
     static QEventLoop::ProcessEventsFlags passFlags();
-    // A wait for the unit is passing through the event loop.
-    bool waiting() const { return depth > 0; }
+    // A wait for the unit is under way (an edit's or a run's).
+    bool waiting() const { return waitDepth > 0 || passDepth > 0; }
     // An edit has waited for the unit and not yet come back to the event
     // loop it was started from: its waits, and a box it shows after them.
     bool editGoingOn() const;
+    // Called as the edit's wait ends and before a box of the edit shows.
+    void handOverUserInput();
 
-    // Marks one event pass of a wait for its lifetime.
+    // Marks one wait, from its first event pass to its last.
+    class Wait
+    {
+    public:
+        Wait() { instance().beginWait(); }
+        ~Wait() { instance().endWait(); }
+        Wait(const Wait &) = delete;
+        Wait &operator=(const Wait &) = delete;
+    };
+    // Marks one event pass for its lifetime.
     class Pass
     {
     public:
-        Pass() { instance().enter(); }
-        ~Pass() { instance().leave(); }
+        Pass() { ++instance().passDepth; }
+        ~Pass() { --instance().passDepth; }
         Pass(const Pass &) = delete;
         Pass &operator=(const Pass &) = delete;
     };
@@ -46,12 +57,14 @@ signals:
 
 private:
     UnitWaits() = default;
-    void enter();
-    void leave();
+    void beginWait();
+    void endWait();
     void checkEditEnd();
 
-    int depth = 0;
+    int waitDepth = 0;
+    int passDepth = 0;
     // The event loop level the edit was started from; -1: no edit.
     int editLoopLevel = -1;
     bool endCheckPosted = false;
+    bool handingOver = false;
 };

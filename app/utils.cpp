@@ -36,6 +36,7 @@ void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs)
 
 void processPendingEvents()
 {
+    const UnitWaits::Wait wait;
     const UnitWaits::Pass pass;
     QCoreApplication::processEvents(UnitWaits::passFlags());
 }
@@ -47,6 +48,7 @@ void processEventsOrSleep()
 
 void waitMs(int ms)
 {
+    const UnitWaits::Wait wait;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < qint64(ms))

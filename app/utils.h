@@ -12,6 +12,7 @@ class QTabWidget;
 // until `clock` shows more than limitMs milliseconds (limitMs < 0: no limit).
 // Every condition such a wait tests must change by an event of this thread
 // (a queued signal, a timer, user input), or the wait sleeps on until its limit.
+// The wait's loop marks itself with a UnitWaits::Wait.
 void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs);
 // The same pass without a time limit.
 void processEventsOrSleep();

@@ -1,6 +1,7 @@
 #include "device/comhwdfu.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 
 #include <QDebug>
@@ -13,6 +14,7 @@ constexpr qint64 answerLimitMs = 500;
 
 int ComHwDfu::readParameter(int index)
 {
+    const UnitWaits::Wait wait;
     processPendingEvents();
     if (!isConnected()) {
         setWaitingFeedback(false);
@@ -68,6 +70,7 @@ int ComHwDfu::sendAndWaitAck(int status, int data1, int data2)
         return 0;
 
     setWaitingFeedback(true);
+    const UnitWaits::Wait wait;
     while (isConnected() && isWaitingFeedback()) {
         processEventsOrSleep(timer, acknowledgeLimitMs);
         if (timer.elapsed() > acknowledgeLimitMs) {

@@ -1,6 +1,7 @@
 #include "device/comhwzt4q.h"
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ int ComHwZt4q::readParameter(int index)
     const int data1 = index < 128 ? 127 : 126;
     const int data2 = index < 128 ? index : index - 128;
 
+    const UnitWaits::Wait wait;
     QElapsedTimer timer;
     timer.start();
     while (isBusy()) {

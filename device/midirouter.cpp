@@ -31,7 +31,7 @@ void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
             // bound only keeps a window that cannot take them from piling up
             // calls. This thread alone raises the count, so the test cannot
             // go stale.
-            if (extInWaiting.load() < extInWaitingBound) {
+            if (extInWaiting.load() < extInHandOverBound) {
                 ++extInWaiting;
                 emit extInPort.extInCalled(status, data1, data2);
             } else {

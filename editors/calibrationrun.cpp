@@ -14,6 +14,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 #include "editors/encodings.h"
 
@@ -149,6 +150,7 @@ void MainWindow::armCalibrationWait()
 // stored message.
 bool MainWindow::waitForUnitMessage(const QElapsedTimer &timer, int limitMs)
 {
+    const UnitWaits::Wait wait;
     while (comZt4q.isBusy() && !calibrationStopped()) {
         if (limitMs >= 0 && timer.elapsed() >= limitMs) {
             ztInPort.clearLastMessage();
@@ -168,6 +170,7 @@ bool MainWindow::waitForUnitMessage(const QElapsedTimer &timer, int limitMs)
 // unit is an event of the window, so the wait sleeps between them.
 void MainWindow::waitForCalibrationStatus(int status)
 {
+    const UnitWaits::Wait wait;
     while (!calibrationStopped() && comZt4q.isConnected()
            && (comZt4q.isBusy() || ztInPort.lastByte(0) != status))
         processEventsOrSleep();

@@ -267,23 +267,20 @@ bool MainWindow::fillFromDevice(int portPairs)
     ui->actionSave_in_Memory->setEnabled(true);
 
     // Start and Pause follow the detection state; any other state, or none,
-    // leaves both disabled.
+    // shows both disabled. Until the state is read the one on show stays, so
+    // that the tool bar keeps its layout.
     ui->actionStart->setEnabled(false);
-    ui->actionStart->setVisible(true);
     ui->actionPause->setEnabled(false);
-    ui->actionPause->setVisible(true);
     int state;
-    if (!readInto(0, &state))
-        return false;
-    if (state != 0 && !readInto(0, &state))
-        return false;
-    if (state == 0 || state == 1) {
-        const bool running = state == 0;
-        ui->actionStart->setEnabled(!running);
-        ui->actionStart->setVisible(!running);
-        ui->actionPause->setEnabled(running);
-        ui->actionPause->setVisible(running);
+    const bool stateRead = readInto(0, &state) && (state == 0 || readInto(0, &state));
+    if (stateRead && (state == 0 || state == 1)) {
+        showDetectionState(state == 0);
+    } else {
+        ui->actionStart->setVisible(true);
+        ui->actionPause->setVisible(true);
     }
+    if (!stateRead)
+        return false;
 
     int nBeams;
     if (!readInto(1, &nBeams))

@@ -27,6 +27,7 @@ constexpr char closePutOffSinceProperty[] = "zt4qClosePutOffSince";
 // it; so the wait here ends on its own bound too.
 void waitWhileBusy(const ComHw &com)
 {
+    const UnitWaits::Wait wait;
     QElapsedTimer timer;
     timer.start();
     while (com.isConnected() && com.isBusy() && timer.elapsed() < closeWaitBoundMs)

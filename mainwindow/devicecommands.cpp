@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,7 @@ namespace {
 bool waitUntilIdle(int code)
 {
     QCoreApplication::processEvents();
+    const UnitWaits::Wait wait;
     QElapsedTimer budget;
     budget.start();
     while (comZt4q.isBusy()) {

@@ -1,7 +1,9 @@
 // The edits beside the runs: an edit locks nothing; its waits leave the
-// user's input for after it (UnitWaits), the controller's messages wait in
-// the dispatch's queue, and a close that comes meanwhile waits for its end.
+// user's input for after it (UnitWaits, DeferredInput), the controller's
+// messages wait in the dispatch's queue, and a close that comes meanwhile
+// waits for its end.
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/deferredinput.h"
 
 #include "app/unitwaits.h"
 
@@ -15,6 +17,7 @@ constexpr int editCursorDelayMs = 200;
 void MainWindow::followEdits()
 {
     UnitWaits &waits = UnitWaits::instance();
+    deferredInput = new DeferredInput(this);
     editCursorTimer.setSingleShot(true);
     editCursorTimer.setInterval(editCursorDelayMs);
     connect(&editCursorTimer, &QTimer::timeout, this, [this] {
@@ -30,11 +33,13 @@ void MainWindow::followEdits()
     connect(&waits, &UnitWaits::editWaitsOver, this, &MainWindow::hideEditCursor);
     connect(&waits, &UnitWaits::editEnded, this, [this] {
         hideEditCursor();
-        // The close first: a closing window handles no more messages.
+        // The close first: a closing window takes no more input.
         if (closeAfterEdit) {
             closeAfterEdit = false;
             close();
+            return;
         }
+        deferredInput->replay();
         handleWaitingExtIn();
     });
     extInSpacingTimer.setSingleShot(true);

@@ -17,6 +17,9 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSysInfo>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 const QString portSuffixes[MainWindow::portCount] = {
@@ -82,6 +85,17 @@ public:
     }
 };
 
+// Actions that take turns at one place of the tool bar: their buttons share
+// the widest one's width, so that the bar keeps its layout as they change.
+void shareOnePlace(QToolBar *bar, const QList<QAction *> &actions)
+{
+    int width = 0;
+    for (QAction *action : actions)
+        width = std::max(width, bar->widgetForAction(action)->sizeHint().width());
+    for (QAction *action : actions)
+        bar->widgetForAction(action)->setMinimumWidth(width);
+}
+
 // The language menu marks the language the window is built in; choosing the
 // other one takes effect only with a new window, so the mark stays.
 void markWindowLanguage(QMainWindow *window, QAction *english, QAction *french)
@@ -122,6 +136,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     auto *toolBarStyle = new ToolBarStyle;
     toolBarStyle->setParent(this);
     ui->toolBar->setStyle(toolBarStyle);
+    // A calibration shows Stop in place of Start or Pause.
+    shareOnePlace(ui->toolBar, {ui->actionStart, ui->actionPause, ui->actionStopCal});
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()
             + QLatin1Char(' ') + QSysInfo::kernelVersion());
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class DeferredInput;
 class Keyboard;
 class MapSpinBox;
 struct MappingAction;
@@ -373,6 +374,8 @@ public:
     void hideEditCursor();
     QTimer editCursorTimer;
     bool editCursorShown = false;
+    // The user's input that came during an edit, handed back after it.
+    DeferredInput *deferredInput = nullptr;
     // A close came during an edit: it comes again once the edit has ended.
     bool closeAfterEdit = false;
     // Whether the run lock holds `door` (an action or a widget of the
@@ -602,6 +605,7 @@ private:
     // message waits.
     bool extInTurnBlocked() const;
     bool replaceWaitingValue(const ExtInMessage &message);
+    bool extInSuperseded(int index) const;
     // Fires a row of the message that `scan` follows, unless it is dropped;
     // true when it acted.
     bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);

@@ -29,6 +29,14 @@ bool rowMatches(const int *values, int status, int d1, int d2)
     return status == values[0] && (values[1] == -1 || d1 == values[1])
            && (values[2] == -1 || d2 == values[2]);
 }
+
+// Whether one of the waiting messages from `from` on matches the row.
+bool matchWaits(const int *values, const QList<MainWindow::ExtInMessage> &queue, int from)
+{
+    return std::any_of(queue.cbegin() + from, queue.cend(), [values](const auto &m) {
+        return rowMatches(values, m.status, m.data1, m.data2);
+    });
+}
 } // namespace
 
 void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
@@ -73,6 +81,25 @@ bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
     return false;
 }
 
+// The waiting message at `index` has nothing to do but its echo: every row
+// it matches is a value row with a newer message waiting.
+bool MainWindow::extInSuperseded(int index) const
+{
+    if (mappingLearnRow.load() >= 0)
+        return false;
+    const ExtInMessage &m = extInQueue[index];
+    bool matched = false;
+    for (int row = 0; row < mappingRowCount; ++row) {
+        const int *values = mappingValues[row];
+        if (!rowMatches(values, m.status, m.data1, m.data2))
+            continue;
+        if (!mappingValueRows[row] || !matchWaits(values, extInQueue, index + 1))
+            return false;
+        matched = true;
+    }
+    return matched;
+}
+
 bool MainWindow::extInTurnBlocked() const
 {
     const UnitWaits &waits = UnitWaits::instance();
@@ -112,7 +139,12 @@ void MainWindow::handleWaitingExtIn()
             const auto [row, scan] = extInDelayedRows.takeFirst();
             runDelayedRow(row, *scan);
         } else {
-            handleExtIn(extInQueue.takeFirst());
+            // A fader's older values only wait for their echo: they go in this
+            // turn, so that its newest value follows without a growing lag.
+            while (extInQueue.size() > 1 && extInSuperseded(0) && !windowClosing)
+                handleExtIn(extInQueue.takeFirst());
+            if (!extInQueue.isEmpty() && !windowClosing)
+                handleExtIn(extInQueue.takeFirst());
         }
     }
     if (windowClosing)
@@ -157,11 +189,11 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
         const int *values = mappingValues[row];
         if (!rowMatches(values, status, d1, d2))
             continue;
-        if (mappingValueRows[row]
-            && std::any_of(extInQueue.cbegin(), extInQueue.cend(), [values](const ExtInMessage &m) {
-                   return rowMatches(values, m.status, m.data1, m.data2);
-               }))
+        // Skipped for a newer message, it is still logged where it would be dropped.
+        if (mappingValueRows[row] && matchWaits(values, extInQueue, 0)) {
+            remoteRowDropped(row, *scan);
             continue;
+        }
         const bool current = scan->stamp == runLockChanges;
         if (runMappingAction(row, d2, scan) && current)
             scan->stamp = runLockChanges;

@@ -2,9 +2,9 @@
 // the window's dark sheet, the unit's busy and lost boxes dark, disabled
 // controls dimmed, check boxes and radio buttons in three looks, disabled
 // selectors and no live control during the runs, the menu titles and the
-// status line during the runs, the status of a read-out, Qt's own texts in
-// the session language, the version notes the build ships, and the language
-// menu's mark.
+// status line during the runs, a run's lock that moves nothing, the status
+// of a read-out, Qt's own texts in the session language, the version notes
+// the build ships, and the language menu's mark.
 
 #include "tests/tst_calibration_fixture.h"
 #include "tests/tst_firmware_fixture.h"
@@ -185,6 +185,22 @@ void learnWhile(Bench &b, const std::function<void()> &measure)
     w->learnOneAngle(0);
 }
 
+// Runs `measure` inside a run that holds the lock: Learn One Angle while it
+// waits for the hand (Stop shows), or a read-out at its last request (the
+// last of the seven reads of parameter 84). False when the read-out failed.
+bool measureInRun(Bench &b, bool calibration, const std::function<void()> &measure)
+{
+    if (calibration) {
+        learnWhile(b, measure);
+        return true;
+    }
+    auto seen = std::make_shared<int>(0);
+    calibration::onSent(
+        b, [seen](const QString &t) { return t == QStringLiteral("p84") && ++*seen == 7; },
+        measure);
+    return b.read(false) == 0;
+}
+
 // One row for each session language.
 void addLanguageRows()
 {
@@ -215,6 +231,51 @@ QStringList titlesUnlikeTheirMenus(MainWindow *w)
     return names;
 }
 
+// Where the tool bar's buttons and separators, the tab row and the page on
+// screen are, one line each. Start, Pause and Stop share the bar's first
+// place: whichever of them shows is listed as that place.
+QStringList windowLayout(MainWindow *w)
+{
+    const auto place = [w](const QWidget *widget) {
+        const QRect r(widget->mapTo(w, QPoint()), widget->size());
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    Ui_MainWindow *ui = w->ui;
+    QToolBar *bar = ui->toolBar;
+    const QList<QAction *> first{ui->actionStart, ui->actionPause, ui->actionStopCal};
+    QStringList lines;
+    int separator = 0;
+    for (QAction *action : bar->actions()) {
+        const QWidget *button = bar->widgetForAction(action);
+        if (!button || !button->isVisible())
+            continue;
+        const QString name = first.contains(action) ? QStringLiteral("start, pause or stop")
+                             : action->isSeparator()
+                                 ? QStringLiteral("separator %1").arg(++separator)
+                                 : action->objectName();
+        lines << name + QStringLiteral(": ") + place(button);
+    }
+    lines << QStringLiteral("tab row: ") + place(ui->tabWidget->tabBar())
+          << QStringLiteral("page: ") + place(ui->tabWidget->currentWidget());
+    return lines;
+}
+
+// The tool bar's actions that are on offer but not on the bar itself.
+QStringList inTheExtension(MainWindow *w)
+{
+    QToolBar *bar = w->ui->toolBar;
+    QStringList names;
+    for (QAction *action : bar->actions()) {
+        const QWidget *button = bar->widgetForAction(action);
+        if (!action->isSeparator() && action->isVisible() && !(button && button->isVisible()))
+            names << action->objectName();
+    }
+    const auto *extension = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    if (extension && extension->isVisible())
+        names << QStringLiteral("(extension shown)");
+    return names;
+}
+
 } // namespace
 
 class TestDesktopLook : public QObject
@@ -239,6 +300,8 @@ private slots:
     void menuTitlesDuringRuns();
     void runStatusStaysOverMenus_data();
     void runStatusStaysOverMenus();
+    void lockMovesNothing_data();
+    void lockMovesNothing();
     void readoutStatus_data();
     void readoutStatus();
     void qtTextsInTheSessionLanguage_data();
@@ -617,16 +680,7 @@ void TestDesktopLook::nothingLiveDuringRuns()
         }
         stopLive = w->ui->actionStopCal->isVisible() && w->ui->actionStopCal->isEnabled();
     };
-    if (calibration) {
-        learnWhile(b, measure);
-    } else {
-        auto seen = std::make_shared<int>(0);
-        // The last of the seven reads of parameter 84 ends the read-out.
-        calibration::onSent(
-            b, [seen](const QString &t) { return t == QStringLiteral("p84") && ++*seen == 7; },
-            measure);
-        QCOMPARE(b.read(false), 0);
-    }
+    QVERIFY(measureInRun(b, calibration, measure));
     QVERIFY(measured);
     QVERIFY2(live.isEmpty(), qPrintable(live.join(QStringLiteral(", "))));
     QCOMPARE(stopLive, calibration);
@@ -755,6 +809,84 @@ void TestDesktopLook::runStatusStaysOverMenus()
     QCOMPARE(before, MainWindow::tr("Waiting for interaction..."));
     QVERIFY(opened && closed);
     QCOMPARE(after, before);
+}
+
+void TestDesktopLook::lockMovesNothing_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("calibration");
+    QTest::addColumn<int>("width");
+    for (const char *language : {"en", "fr"}) {
+        // The session's default width and the form's.
+        for (int width : {1150, 1342}) {
+            QTest::addRow("%s %d calibration", language, width)
+                << QString::fromLatin1(language) << true << width;
+            QTest::addRow("%s %d read-out", language, width)
+                << QString::fromLatin1(language) << false << width;
+        }
+    }
+}
+
+// A run's lock greys the window without moving anything: every tool-bar
+// button, the tab row and the page stay where they were, Stop takes the
+// place of Pause, and no action goes into the bar's extension. Measured
+// while the run waits, and at each of its reads of the detection state,
+// after which Start and Pause change.
+void TestDesktopLook::lockMovesNothing()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, calibration);
+    QFETCH(int, width);
+    const Language translations(language);
+    // Connected as at start-up: detection runs, Pause shows.
+    Bench b;
+    MainWindow *w = b.window.get();
+    w->refreshAllPorts();
+    QVERIFY(comZt4q.isConnected());
+    w->show();
+    w->resize(width, 718);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(50);
+    QCOMPARE(w->ui->toolBar->width(), width);
+    QVERIFY(w->ui->actionPause->isVisible());
+    const QStringList before = windowLayout(w);
+    const QStringList outside = inTheExtension(w);
+
+    QStringList moved;
+    int stateReads = 0;
+    const auto check = [&](const QString &moment) {
+        QTest::qWait(20);
+        if (!w->runInProgress())
+            return;
+        for (const QString &line : windowLayout(w)) {
+            if (!before.contains(line))
+                moved << moment + QStringLiteral(": ") + line;
+        }
+        if (inTheExtension(w) != outside)
+            moved << moment + QStringLiteral(": in the extension ")
+                         + inTheExtension(w).join(QStringLiteral(", "));
+    };
+    calibration::onSent(
+        b, [](const QString &t) { return t == QStringLiteral("p0"); },
+        [&] { check(QStringLiteral("state read %1").arg(++stateReads)); });
+    bool locked = false;
+    bool stopShown = false;
+    const auto measure = [&] {
+        if (locked)
+            return;
+        check(QStringLiteral("run"));
+        locked = w->runInProgress() && !w->ui->tabWidget->tabBar()->isEnabled();
+        stopShown = w->ui->toolBar->widgetForAction(w->ui->actionStopCal)->isVisible();
+        keepPicture(w, QStringLiteral("locked ") + QString::fromLatin1(QTest::currentDataTag()));
+    };
+    QVERIFY(measureInRun(b, calibration, measure));
+    QVERIFY(locked);
+    QCOMPARE(stopShown, calibration);
+    QVERIFY(stateReads > 0);
+    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+    QTest::qWait(20);
+    QCOMPARE(windowLayout(w), before);
+    QCOMPARE(inTheExtension(w), outside);
 }
 
 void TestDesktopLook::readoutStatus_data()

@@ -3,6 +3,7 @@
 // unit, the echo to the external output, learning, the spacing of the
 // handlings and the bounded hand-over.
 
+#include "tests/tst_controller_fixture.h"
 #include "tests/tst_runs_fixture.h"
 
 #include "mapping/mappingrules.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSlider>
@@ -17,17 +19,18 @@
 
 #include <algorithm>
 
+using controller::controlledBench;
+using controller::mapRow;
+using controller::padsIn;
+using controller::padsOut;
 using readout::Bench;
 using readout::child;
-using readout::connectedBench;
 using readout::Message;
 using readout::messagesOf;
 using readout::readRequest;
 
 namespace {
 
-const QString padsIn = QStringLiteral("Pads");
-const QString padsOut = QStringLiteral("Pads Out");
 const QString unitOut = QStringLiteral("ZT4Q Interactive");
 
 // Rows of the table used below.
@@ -43,49 +46,11 @@ constexpr int positionInvertedRow = 129;
 constexpr int mainConfigRow = 153;   // + n
 constexpr int notesPresetRow = 281;  // + 128 * port + n
 
-// A unit read into a window, with a controller whose input and output the
-// window has chosen.
-std::unique_ptr<Bench> controlledBench()
-{
-    auto b = connectedBench();
-    if (!b)
-        return nullptr;
-    FakeMidiPlatform &platform = b->unit->platform;
-    platform.addInput(padsIn);
-    platform.addOutput(padsOut);
-    MainWindow *w = b->window.get();
-    // The rows are given their values through their boxes.
-    w->makeMappingWidgets(MainWindow::mappingRowCount);
-    {
-        const QSignalBlocker in(w->ui->extMidiInComboBox);
-        const QSignalBlocker out(w->ui->extMidiOutComboBox);
-        w->ui->extMidiInComboBox->addItem(padsIn);
-        w->ui->extMidiInComboBox->setCurrentIndex(w->ui->extMidiInComboBox->count() - 1);
-        w->ui->extMidiOutComboBox->addItem(padsOut);
-        w->ui->extMidiOutComboBox->setCurrentIndex(w->ui->extMidiOutComboBox->count() - 1);
-    }
-    if (extInPort.openByName(padsIn, w) != 0 || extInPort.currentPortName() != padsIn
-        || extInPort.start() != 0 || extOutPort.openByName(padsOut) != 0
-        || extOutPort.currentPortName() != padsOut)
-        return nullptr;
-    platform.clearSent();
-    return b;
-}
-
 // Shows a note in a beam's combo without writing it to the unit.
 void showNote(MainWindow *w, int port, int beam, int note)
 {
     const QSignalBlocker quiet(w->noteCombos[port][beam]);
     w->noteCombos[port][beam]->setCurrentIndex(note);
-}
-
-// Gives a row its match values as the boxes do.
-void mapRow(MainWindow *w, int row, int channel, int data1, int data2)
-{
-    const int values[3] = {channel, data1, data2};
-    for (int c = 0; c < 3; ++c)
-        w->mappingSpins[row][c]->setValue(values[c]);
-    w->updateMappingRow(row);
 }
 
 // A controlled bench whose beams 1 to 3 of port 1 show the notes 40 to 42, so
@@ -182,9 +147,16 @@ private slots:
     void spacing();
     void waitingMessagesAfterHeldAction_data();
     void waitingMessagesAfterHeldAction();
+    void boundedHandOver_data();
     void boundedHandOver();
     void messagesDuringBuildWait();
     void closeStopsDispatch();
+    void momentaryPad_data();
+    void momentaryPad();
+    void faderLastValue_data();
+    void faderLastValue();
+    void rowsUnderTheirRowsBox_data();
+    void rowsUnderTheirRowsBox();
 };
 
 void TestExtInDispatch::cleanup()
@@ -817,29 +789,51 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction()
     }
 }
 
+void TestExtInDispatch::boundedHandOver_data()
+{
+    QTest::addColumn<bool>("valueRow");
+    QTest::newRow("notes") << false;
+    QTest::newRow("a fader") << true;
+}
+
 // With the window's thread blocked, 200 messages from the controller: the
-// first 128 are handled in order, the rest dropped and reported once.
+// first is handled as it comes, and 128 wait behind it. Of notes, those are
+// handled in order, the rest dropped and reported once. A fader's newer
+// value takes the place of its older waiting one, so that its last value is
+// the one the unit gets.
 void TestExtInDispatch::boundedHandOver()
 {
+    QFETCH(bool, valueRow);
     auto b = controlledBench();
     QVERIFY(b);
-    mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
     QList<Message> played;
-    for (int i = 0; i < 200; ++i)
-        played << Message{0x90, i >> 7, i & 0x7F};
-    QTest::ignoreMessage(QtDebugMsg,
-                         "External MIDI In: dropped 72 messages beyond the 128 waiting");
+    if (valueRow) {
+        mapRow(b->window.get(), fpsRow, 0xB0, 7, -1);
+        for (int i = 0; i < 200; ++i)
+            played << Message{0xB0, 7, i < 128 ? i : 255 - i};
+    } else {
+        mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
+        for (int i = 0; i < 200; ++i)
+            played << Message{0x90, i >> 7, i & 0x7F};
+        QTest::ignoreMessage(QtDebugMsg,
+                             "External MIDI In: dropped 71 messages beyond the 128 waiting");
+    }
 
     // Delivered while this thread waits, so none of them is handled yet.
     for (const Message &m : played)
         b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
     b->unit->platform.waitDelivered();
-    QCOMPARE(extInWaiting.load(), extInWaitingBound);
+    QCOMPARE(extInWaiting.load(), int(played.size()));
     play(*b, {});
     QTest::qWait(50);
 
-    QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound));
-    QCOMPARE(unitTraffic(*b).size(), extInWaitingBound);
+    if (valueRow) {
+        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound) << played.last());
+        QCOMPARE(unitTraffic(*b), fpsWrites({played.first()[2], played.last()[2]}));
+    } else {
+        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound + 1));
+        QCOMPARE(unitTraffic(*b).size(), extInWaitingBound + 1);
+    }
 }
 
 // Calls already delivered when a table build starts are handled after it,
@@ -882,6 +876,181 @@ void TestExtInDispatch::closeStopsDispatch()
         QVERIFY(!(m[0] == 0xB0 && m[1] == 20) && !(m[0] == 0xB7 && m[1] == 112));
     QCOMPARE(echoes(*b).size(), 1);
     QCOMPARE(w->extInQueue.size(), 0);
+}
+
+void TestExtInDispatch::momentaryPad_data()
+{
+    QTest::addColumn<int>("tapMs");
+    for (int ms : {30, 80, 200, 600})
+        QTest::addRow("%d ms", ms) << ms;
+}
+
+// A pad switches effect 1 on while it is held, against a unit that answers
+// after 10 ms: its release comes during the switch-on's wait or its reads, or
+// after them, and switches it off each time.
+void TestExtInDispatch::momentaryPad()
+{
+    QFETCH(int, tapMs);
+    QFile::remove(logFileName());
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")), {0x90, 60, -1});
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Disable Effect 1 - Port 1")), {0x80, 60, -1});
+    const int before = w->portEnableStates[0];
+    QVERIFY(before >= 0 && !(before & 0x0C));
+    b->unit->unit.setAnswerDelayMs(10);
+
+    play(*b, {{0x90, 60, 100}, {0x80, 60, 0}}, tapMs);
+
+    QList<Message> switches;
+    for (const Message &m : unitTraffic(*b)) {
+        if (m[0] == 0xB7 && m[1] == 64)
+            switches << m;
+    }
+    QCOMPARE(switches.size(), 2);
+    QVERIFY(switches[0][2] & 0x0C);
+    QCOMPARE(switches[1][2], before);
+    QCOMPARE(w->portEnableStates[0], before);
+    QVERIFY(!runs::logText().contains(QStringLiteral("dropped")));
+}
+
+void TestExtInDispatch::faderLastValue_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<Message>("write");   // the write each value makes
+    QTest::addColumn<int>("readsPerWrite");
+    QList<int> rising;
+    for (int v = 0; v <= 37; ++v)
+        rising << v;
+    QTest::newRow("Frames Per Second, 5 ms a step")
+        << "Frames Per Second" << rising << 5 << Message{0xB0, 20} << 1;
+    QList<int> fast;
+    for (int v = 0; v <= 60; ++v)
+        fast << v;
+    QTest::newRow("Frames Per Second, 2 ms a step")
+        << "Frames Per Second" << fast << 2 << Message{0xB0, 20} << 1;
+    QList<int> threshold;
+    for (int v = 0; v <= 50; ++v)
+        threshold << v;
+    QTest::newRow("Detection Threshold") << "Detection Threshold" << threshold << 5
+                                         << Message{0xB0, 16} << 2;
+    // A knob turned from 3 beams up to 15 and back to 11.
+    QList<int> beams;
+    for (int count = 3; count <= 15; ++count)
+        beams << count - 1;
+    for (int count = 14; count >= 11; --count)
+        beams << count - 1;
+    QTest::newRow("Number of beams X") << "Number of beams X" << beams << 25
+                                       << Message{0xB1, 32} << 13;
+}
+
+// A fader or knob mapped to a value row, against a unit that answers slowly:
+// the unit and the window end where the controller stopped, as after its last
+// value alone, with about as many writes as the unit had time for.
+void TestExtInDispatch::faderLastValue()
+{
+    QFETCH(QString, key);
+    QFETCH(QList<int>, values);
+    QFETCH(int, stepMs);
+    QFETCH(Message, write);
+    QFETCH(int, readsPerWrite);
+    constexpr int answerMs = 20;
+    const int row = runs::rowOf(key);
+    QVERIFY(row >= 0);
+    struct Sweep {
+        QList<int> unit;
+        int shown = -1;
+        int writes = 0;
+        qint64 ms = 0;
+    };
+    const auto sweep = [&](const QList<int> &sent) {
+        Sweep result;
+        auto b = controlledBench();
+        if (!b)
+            return result;
+        b->window->setMappingRowValues(row, {0xB0, 7, -1});
+        b->unit->unit.setAnswerDelayMs(answerMs);
+        QList<Message> played;
+        for (int v : sent)
+            played << Message{0xB0, 7, v};
+        QElapsedTimer clock;
+        clock.start();
+        play(*b, played, stepMs);
+        result.ms = clock.elapsed();
+        result.unit = runs::parametersOf(b->unit->unit);
+        for (const Message &m : unitTraffic(*b))
+            result.writes += m.mid(0, 2) == write;
+        QWidget *widget = b->window->findChild<QWidget *>(
+            QLatin1String(mappingRowDefinitions()[row].action.widget));
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            result.shown = combo->currentIndex();
+        else if (auto *slider = qobject_cast<QSlider *>(widget))
+            result.shown = slider->value();
+        return result;
+    };
+    QFile::remove(logFileName());
+    const Sweep alone = sweep({values.last()});
+    const Sweep swept = sweep(values);
+
+    QVERIFY(!alone.unit.isEmpty());
+    QCOMPARE(swept.unit, alone.unit);
+    QCOMPARE(swept.shown, alone.shown);
+    QVERIFY(swept.writes >= 1);
+    // Each write waits for its read-backs; the values that came meanwhile
+    // were skipped for the newest.
+    const qint64 roomFor = swept.ms / (readsPerWrite * answerMs) + 2;
+    QVERIFY2(swept.writes <= roomFor,
+             qPrintable(QStringLiteral("%1 writes in %2 ms").arg(swept.writes).arg(swept.ms)));
+    QVERIFY(!runs::logText().contains(QStringLiteral("dropped")));
+}
+
+void TestExtInDispatch::rowsUnderTheirRowsBox_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("user notes without their file") << "User Notes 1 - Port 1" << "1012";
+    QTest::newRow("an empty main configuration") << "Main Config #5" << "701";
+}
+
+// Rows that come while a box of an earlier row is open are dropped and
+// logged, as under a box the user opened, also once the box has closed.
+void TestExtInDispatch::rowsUnderTheirRowsBox()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, code);
+    QFile::remove(logFileName());
+    // Port 1's user notes 1, which other cases save.
+    QFile::remove(QStringLiteral("_User1_Notes.preset"));
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    // Entries for the slots, none of them saved.
+    {
+        const QSignalBlocker quiet(w->ui->mainConfigComboBox);
+        w->ui->mainConfigComboBox->clear();
+        for (int n = 0; n <= 8; ++n)
+            w->ui->mainConfigComboBox->addItem(QString::number(n));
+        w->ui->mainConfigComboBox->setCurrentIndex(0);
+    }
+    w->setMappingRowValues(runs::rowOf(key), {0x90, 1, -1});
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Frames Per Second")), {0xB0, 7, -1});
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Main Config #2")), {0x90, 2, -1});
+    b->watcher.answer(QMessageBox::Ok, 400);
+
+    play(*b, {{0x90, 1, 0}, {0xB0, 7, 30}, {0x90, 2, 0}}, 100);
+
+    QCOMPARE(b->watcher.count(), 1);
+    QVERIFY(b->watcher.last().text.endsWith(code));
+    for (const Message &m : unitTraffic(*b))
+        QVERIFY(m[0] != 0xB0 || m[1] != 20);
+    const QString log = runs::logText();
+    for (const char *dropped : {"Frames Per Second", "Main Config #2"})
+        QVERIFY2(log.contains(QStringLiteral("Remote control row ") + QLatin1String(dropped)
+                              + QStringLiteral(" dropped: a dialog is open")),
+                 dropped);
 }
 
 QTEST_MAIN(TestExtInDispatch)

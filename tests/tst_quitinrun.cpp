@@ -7,7 +7,6 @@
 
 #include "tests/tst_runs_fixture.h"
 
-#include <QRegularExpression>
 #include <QStatusBar>
 
 using namespace calibration;
@@ -36,16 +35,6 @@ struct Outcome {
     bool closed = false;
     bool quietAfterClose = false;
 };
-
-// The codes of the failures logged.
-QList<int> loggedCodes(const QString &log)
-{
-    QList<int> codes;
-    static const QRegularExpression err(QStringLiteral("> Err (\\d+) _"));
-    for (auto it = err.globalMatch(log); it.hasNext();)
-        codes << it.next().captured(1).toInt();
-    return codes;
-}
 
 bool isSubsequence(const QStringList &part, const QStringList &whole)
 {

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace runs {
 
@@ -37,6 +38,16 @@ inline QString logText()
     QFile file(logFileName());
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
                                                             : QString();
+}
+
+// The codes of the failures logged.
+inline QList<int> loggedCodes(const QString &log)
+{
+    QList<int> codes;
+    static const QRegularExpression err(QStringLiteral("> Err (\\d+) _"));
+    for (auto it = err.globalMatch(log); it.hasNext();)
+        codes << it.next().captured(1).toInt();
+    return codes;
 }
 
 // Main configuration 1, notes preset 1 and user notes 1 of port 1, named `name`.

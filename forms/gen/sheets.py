@@ -151,7 +151,9 @@ TOOL_BAR_SHEET = _lines(
 )
 TOOL_BAR_SHEET = after(
     TOOL_BAR_SHEET,
-    'QToolButton:disabled {color:#707070;border:1px solid #555;}',
+    # Only dimmer: the bar's own border (its colour before its style) draws no
+    # frame, and a frame here would widen every disabled button and move the bar.
+    'QToolButton:disabled {color:#707070;}',
     # The extension button, which shows the actions a narrow bar has no room
     # for: light, so that its dark arrows show, and without the margins that
     # leave its arrows no room.

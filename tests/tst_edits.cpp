@@ -1,0 +1,411 @@
+// Edits over a simulated unit: one setting changed as the user changes it,
+// with its writes, waits and read-backs, locks nothing, and what the user
+// and the controller do meanwhile waits for its end; a long edit shows the
+// busy cursor; Quit during a setting's write that the unit leaves
+// unanswered comes right after the write, which logs all it has to say
+// before "Exit Ok".
+
+#include "tests/tst_controller_fixture.h"
+#include "tests/tst_runs_fixture.h"
+
+#include "editors/keyboard.h"
+#include "editors/keyboardkey.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
+#include <numeric>
+
+using calibration::onSent;
+using calibration::texts;
+using readout::Bench;
+
+namespace {
+
+using Async = QWindowSystemInterface::AsynchronousDelivery;
+
+// One setting changed as a user changes it, each kind of edit once.
+enum class Edit {
+    OutputSwitch,
+    Setting,
+    BeamCount,
+    EffectKind,
+    BeamNote,
+    BeamEnable,
+    KeyAssignment,
+    ModeSelector
+};
+
+// The unit's defaults, but for Effect 1 of port 1 switched on (kind 4) for
+// the edit of its kind.
+QMap<int, int> unitFor(Edit edit)
+{
+    return edit == Edit::EffectKind ? QMap<int, int>{{25, 1 | (4 + 2) << 1}} : QMap<int, int>{};
+}
+
+// The next item of a combo, as a user picks it.
+void pickNext(QComboBox *combo)
+{
+    combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+}
+
+// The first key of a keyboard's grids in a page's layout.
+KeyboardKey *keyIn(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (auto *key = qobject_cast<KeyboardKey *>(item->widget()))
+            return key;
+        if (KeyboardKey *key = item->layout() ? keyIn(item->layout()) : nullptr)
+            return key;
+    }
+    return nullptr;
+}
+
+// Starts the edit from its widget; returns at its end.
+void start(MainWindow *w, Edit edit)
+{
+    switch (edit) {
+    case Edit::OutputSwitch:
+        w->ui->enableEffect1Button->click();
+        break;
+    case Edit::Setting:
+        pickNext(w->ui->hardAmpComboBox);
+        break;
+    case Edit::BeamCount:
+        pickNext(w->ui->nBeamsXComboBox);
+        break;
+    case Edit::EffectKind:
+        pickNext(w->ui->DescCC1ComboBox);
+        break;
+    case Edit::BeamNote:
+        pickNext(w->noteCombos[0][0]);
+        break;
+    case Edit::BeamEnable:
+        w->beamEnableButtons[0][0]->click();
+        break;
+    case Edit::KeyAssignment:
+        // Beam 2's assign button, then a key.
+        w->beamAssignButtons[0][1]->click();
+        keyIn(w->ui->keyboardLayout)->click();
+        break;
+    case Edit::ModeSelector:
+        pickNext(w->midiModeCombos[0][0][0]);
+        break;
+    }
+}
+
+// What a user and the controller do: a click on port 1's notes switch and
+// the Save in Memory shortcut, through the window system's queue as the
+// platform delivers them, and a controller message of the Frames Per
+// Second row (0xB0, 7, 64: the rate 114) through the router.
+enum class Input { Click, Key, Row };
+constexpr Input inputs[] = {Input::Click, Input::Key, Input::Row};
+constexpr int rowChannel = 0xB0;
+constexpr int rowData1 = 7;
+
+void give(Bench &b, Input input)
+{
+    MainWindow *w = b.window.get();
+    QWindow *window = w->windowHandle();
+    switch (input) {
+    case Input::Click: {
+        QPushButton *button = w->ui->enableNotesOnOffButton;
+        const QPoint at = button->mapTo(w, button->rect().center());
+        const QPoint global = w->mapToGlobal(at);
+        QWindowSystemInterface::handleMouseEvent<Async>(window, at, global, Qt::LeftButton,
+                                                        Qt::LeftButton,
+                                                        QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<Async>(window, at, global, Qt::NoButton,
+                                                        Qt::LeftButton,
+                                                        QEvent::MouseButtonRelease);
+        break;
+    }
+    case Input::Key: {
+        const QKeyCombination key = w->ui->actionSave_in_Memory->shortcut()[0];
+        QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress, key.key(),
+                                                      key.keyboardModifiers());
+        QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, key.key(),
+                                                      key.keyboardModifiers());
+        break;
+    }
+    case Input::Row:
+        b.unit->platform.deliver(controller::padsIn, rowChannel, rowData1, 64);
+        break;
+    }
+}
+
+// The bench's window on screen and active, for the user's input.
+std::unique_ptr<Bench> shown(std::unique_ptr<Bench> b)
+{
+    if (!b)
+        return nullptr;
+    b->window->show();
+    return QTest::qWaitForWindowActive(b->window.get()) ? std::move(b) : nullptr;
+}
+
+// Waits until the unit has been asked nothing for a while and no request
+// is unanswered: the edit and all that came after it are over.
+bool settle(const Bench &b)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype count = -1;
+    while (clock.elapsed() < 20000) {
+        const qsizetype now = b.sent().size();
+        if (now != count || comZt4q.isBusy()) {
+            count = now;
+            quiet.restart();
+        } else if (quiet.elapsed() >= 300) {
+            return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+struct Outcome {
+    bool tried = false;
+    QStringList sent;            // the unit's requests from the edit on
+    qsizetype atTrigger = -1;    // how many of them had gone when the trigger came
+    bool unlockedAtTrigger = false;
+    quint64 lockChanges = 0;
+    // Without inputs during the edit: the requests of each input given
+    // after it, one at a time at rest.
+    QList<QStringList> atRest;
+};
+
+// One edit over a freshly read unit; with `during`, the inputs come in the
+// wait for the answer to the trigger request, which the unit gives late.
+Outcome editOnce(Edit edit, const QString &trigger, bool during)
+{
+    Outcome outcome;
+    auto b = shown(controller::controlledBench(unitFor(edit)));
+    if (!b)
+        return outcome;
+    MainWindow *w = b->window.get();
+    controller::mapRow(w, runs::rowOf(QStringLiteral("Frames Per Second")), rowChannel, rowData1,
+                       -1);
+    {
+        // A rate of 100, so that the row's 114 is a change.
+        const QSignalBlocker quiet(w->ui->FPSSlider);
+        w->ui->FPSSlider->setValue(100);
+    }
+    b->clearSent();
+    b->rules << Bench::Rule{trigger.mid(1).toInt(), 1, 1, SimFault::delay(60)};
+    const quint64 lockChanges = w->runLockChanges;
+    auto seen = std::make_shared<int>(0);
+    onSent(
+        *b, [=](const QString &t) { return t == trigger && ++*seen == 1; },
+        [&, w] {
+            outcome.tried = true;
+            outcome.atTrigger = b->sent().size();
+            outcome.unlockedAtTrigger = w->ui->tabWidget->currentWidget()->isEnabled()
+                                        && w->ui->tabWidget->tabBar()->isEnabled();
+            if (during) {
+                for (Input input : inputs)
+                    give(*b, input);
+            }
+        });
+    start(w, edit);
+    if (!settle(*b))
+        return Outcome();
+    if (!during) {
+        for (Input input : inputs) {
+            const qsizetype before = b->sent().size();
+            give(*b, input);
+            if (!settle(*b))
+                return Outcome();
+            outcome.atRest << texts(b->sent()).mid(before);
+        }
+    }
+    outcome.sent = texts(b->sent());
+    outcome.lockChanges = w->runLockChanges - lockChanges;
+    return outcome;
+}
+
+// Whether `list` is the lists of `parts` one after the other, in some order.
+bool concatenationOf(const QStringList &list, const QList<QStringList> &parts)
+{
+    QList<int> order(parts.size());
+    std::iota(order.begin(), order.end(), 0);
+    do {
+        QStringList joined;
+        for (int k : order)
+            joined += parts[k];
+        if (joined == list)
+            return true;
+    } while (std::next_permutation(order.begin(), order.end()));
+    return false;
+}
+
+// The time of day of a log line.
+QTime timeOf(const QString &line)
+{
+    return QTime::fromString(line.section(QLatin1Char(' '), 1, 1), QStringLiteral("hh:mm:ss.zzz"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestEdits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(logFileName()); }
+    void inputWaitsForAnEdit_data();
+    void inputWaitsForAnEdit();
+    void busyCursorDuringALongEdit();
+    void quitDuringASilentWrite_data();
+    void quitDuringASilentWrite();
+};
+
+void TestEdits::inputWaitsForAnEdit_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("trigger");   // the inputs come while this read waits
+    QTest::newRow("output switch") << Edit::OutputSwitch << "p25";
+    QTest::newRow("a setting's write") << Edit::Setting << "p8";
+    // The count's read-back, before every port's notes are read.
+    QTest::newRow("beam count") << Edit::BeamCount << "p1";
+    QTest::newRow("effect kind") << Edit::EffectKind << "p25";
+    QTest::newRow("beam note") << Edit::BeamNote << "p128";
+    QTest::newRow("beam enable switch") << Edit::BeamEnable << "p65";
+    // Beam 2's note read back.
+    QTest::newRow("key assignment") << Edit::KeyAssignment << "p129";
+    QTest::newRow("mode selector") << Edit::ModeSelector << "p31";
+}
+
+// A click, a key and a controller row that come while an edit waits for
+// the unit are each handled after it: the unit hears the edit whole, as
+// without them, and then each of them whole; the window is never locked.
+void TestEdits::inputWaitsForAnEdit()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QString, trigger);
+    const Outcome alone = editOnce(edit, trigger, false);
+    const Outcome during = editOnce(edit, trigger, true);
+
+    QVERIFY(alone.tried);
+    QVERIFY(during.tried);
+    QCOMPARE(alone.atRest.size(), qsizetype(std::size(inputs)));
+    qsizetype inputsLength = 0;
+    for (const QStringList &requests : alone.atRest) {
+        QVERIFY(!requests.isEmpty());
+        inputsLength += requests.size();
+    }
+    QVERIFY(alone.atRest[0].first().startsWith(QStringLiteral("B7 40")));
+    QCOMPARE(alone.atRest[1], QStringList{QStringLiteral("p122")});
+    QCOMPARE(alone.atRest[2], (QStringList{QStringLiteral("B0 14 40"), QStringLiteral("p4")}));
+    const QStringList editAlone = alone.sent.mid(0, alone.sent.size() - inputsLength);
+    QVERIFY(during.atTrigger <= editAlone.size());
+    QCOMPARE(during.sent.mid(0, editAlone.size()), editAlone);
+    const QStringList after = during.sent.mid(editAlone.size());
+    QVERIFY2(concatenationOf(after, alone.atRest), qPrintable(after.join(QLatin1Char(' '))));
+    QVERIFY(alone.unlockedAtTrigger);
+    QVERIFY(during.unlockedAtTrigger);
+    QCOMPARE(alone.lockChanges, quint64(0));
+    QCOMPARE(during.lockChanges, quint64(0));
+}
+
+// The beam count against a unit that answers after 20 ms: some 50 reads,
+// the busy cursor from a moment in until the end, and none after.
+void TestEdits::busyCursorDuringALongEdit()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    b->unit->unit.setAnswerDelayMs(20);
+    QList<bool> busy;
+    onSent(
+        *b, [](const QString &) { return true; },
+        [&busy] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            busy << (cursor && cursor->shape() == Qt::BusyCursor);
+        });
+    QVERIFY(!QGuiApplication::overrideCursor());
+    start(w, Edit::BeamCount);
+    QVERIFY(settle(*b));
+
+    QVERIFY(busy.size() > 20);
+    QVERIFY(!busy.first());
+    QVERIFY(busy.last());
+    // Once shown, it stays until the end.
+    QVERIFY(std::is_sorted(busy.cbegin(), busy.cend()));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestEdits::quitDuringASilentWrite_data()
+{
+    QTest::addColumn<int>("silentTries");   // of the gain's read-back
+    QTest::addColumn<QList<int>>("codes");  // the boxes of the write's failure
+    QTest::newRow("no answer") << 3 << QList<int>{505, 10136};
+    QTest::newRow("the second try answered") << 1 << QList<int>{};
+}
+
+// Quit during the wait for a setting's read-back that the unit does not
+// answer: the write runs to its end with its tries and boxes, all it logs
+// comes before "Exit Ok", nothing after, and the window closes right after
+// the write's end.
+void TestEdits::quitDuringASilentWrite()
+{
+    QFETCH(int, silentTries);
+    QFETCH(QList<int>, codes);
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    // As after the connection: a read that fails for good drops it.
+    QObject::connect(&comZt4q, &ComHwZt4q::comFailed, w, &MainWindow::setDisconnectedState,
+                     Qt::UniqueConnection);
+    b->rules << Bench::Rule{8, 1, silentTries, SimFault::silence()};
+    // The user reads each box for a second.
+    b->watcher.setDefaultDelay(1000);
+    bool tried = false;
+    QString notice;
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+        [&, w] {
+            if (tried)
+                return;
+            tried = true;
+            w->ui->actionQuit->trigger();
+            notice = w->ui->statusBar->currentMessage();
+        },
+        100);
+    start(w, Edit::Setting);
+    QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 10000));
+    const qsizetype atClose = b->sent().size();
+    QTest::qWait(300);
+
+    QVERIFY(tried);
+    const QString log = runs::logText();
+    QVERIFY2(log.endsWith(QStringLiteral("> Exit Ok\n=====================\n")),
+             qPrintable(log.right(600)));
+    QCOMPARE(log.count(QStringLiteral("> Exit Ok")), 1);
+    QCOMPARE(runs::loggedCodes(log), codes);
+    QCOMPARE(calibration::codes(b->watcher), codes);
+    QCOMPARE(b->sent().size(), atClose);
+    QCOMPARE(notice, MainWindow::closingNotice());
+    for (int attempt = 2; attempt <= std::min(silentTries + 1, 3); ++attempt)
+        QVERIFY(log.contains(QStringLiteral("CheckFeedback fail - CommIndex = 8: try no%1")
+                                 .arg(attempt)));
+    // The close follows the write's last line at once.
+    const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 3);
+    const int gapMs = timeOf(lines[lines.size() - 3]).msecsTo(timeOf(lines[lines.size() - 2]));
+    QVERIFY2(gapMs >= 0 && gapMs < 500, qPrintable(log.right(600)));
+}
+
+QTEST_MAIN(TestEdits)
+#include "tst_edits.moc"
