@@ -5,10 +5,9 @@
 // value it ends with. The fader goes from 99 down to 0: the row's rule gives
 // FPS 130 for 80 and above, so only the last message asks for 0 (FPS 50).
 // Each figure is the median of the runs asked for (default 5).
-#include "tests/tst_readout_fixture.h"
+#include "tests/tst_controller_fixture.h"
 
 #include "bench/benchtiming.h"
-#include "mapping/mapspinbox.h"
 
 #include <QApplication>
 #include <QSignalBlocker>
@@ -20,43 +19,13 @@
 
 namespace {
 
-const QString padsIn = QStringLiteral("Pads");
-const QString padsOut = QStringLiteral("Pads Out");
+using controller::padsIn;
 constexpr int fpsRow = 108;
 constexpr int fpsParameter = 4;
 constexpr int sweepLength = 100;
 
 // The tool's debug and log lines are not printed.
 void keepQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-// A unit read into a window whose controller input and output are chosen,
-// the fader's control change 7 on the FPS row.
-std::unique_ptr<readout::Bench> controlledBench()
-{
-    auto b = readout::connectedBench();
-    if (!b)
-        return nullptr;
-    b->unit->platform.addInput(padsIn);
-    b->unit->platform.addOutput(padsOut);
-    MainWindow *w = b->window.get();
-    w->makeMappingWidgets(MainWindow::mappingRowCount);
-    {
-        const QSignalBlocker in(w->ui->extMidiInComboBox);
-        const QSignalBlocker out(w->ui->extMidiOutComboBox);
-        w->ui->extMidiInComboBox->addItem(padsIn);
-        w->ui->extMidiInComboBox->setCurrentIndex(w->ui->extMidiInComboBox->count() - 1);
-        w->ui->extMidiOutComboBox->addItem(padsOut);
-        w->ui->extMidiOutComboBox->setCurrentIndex(w->ui->extMidiOutComboBox->count() - 1);
-    }
-    if (extInPort.openByName(padsIn, w) != 0 || extInPort.start() != 0
-        || extOutPort.openByName(padsOut) != 0)
-        return nullptr;
-    const int values[3] = {0xB0, 7, -1};
-    for (int c = 0; c < 3; ++c)
-        w->mappingSpins[fpsRow][c]->setValue(values[c]);
-    w->updateMappingRow(fpsRow);
-    return b;
-}
 
 struct Sweep {
     double settledMs = -1;   // from the fader's last message to the unit's last write
@@ -125,9 +94,11 @@ int main(int argc, char **argv)
     QDir::setCurrent(folder.path());
     qInstallMessageHandler(keepQuiet);
 
-    auto b = controlledBench();
+    // The fader's control change 7 on the FPS row.
+    auto b = controller::controlledBench();
     if (!b)
         return 1;
+    controller::mapRow(b->window.get(), fpsRow, 0xB0, 7, -1);
     QTextStream out(stdout);
     out << "fader 99 down to 0, " << sweepLength << " messages; median of " << runs << " runs\n";
     bool lastValueKept = true;

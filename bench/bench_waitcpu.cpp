@@ -61,12 +61,13 @@ void report(const char *what, const Span &span)
                         << " % of one core)\n";
 }
 
-// The clicks and keys the window receives, and those it receives while the
-// tool waits for the unit.
+// The clicks and keys the window receives, and those it receives while an
+// edit goes on or the tool waits for the unit.
 class InputSeen : public QObject
 {
 public:
     int received = 0;
+    int insideEdit = 0;
     int insideWait = 0;
 
 protected:
@@ -74,6 +75,8 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
             ++received;
+            if (UnitWaits::instance().editGoingOn())
+                ++insideEdit;
             if (UnitWaits::instance().waiting())
                 ++insideWait;
         }
@@ -125,7 +128,8 @@ void reportPending(const char *what, const Span &span, int queuedLate, const Inp
 {
     report(what, span);
     QTextStream(stdout) << "  still queued 1000 ms into it: " << queuedLate
-                        << " events; received after it: " << seen.received
+                        << " events; received: " << seen.received
+                        << ", inside the edit: " << seen.insideEdit
                         << ", inside a wait: " << seen.insideWait << "\n";
 }
 
@@ -207,14 +211,14 @@ int main(int argc, char **argv)
     const auto measure = [&](const char *what, const std::function<void(Span *)> &edit) {
         for (const bool input : {false, true}) {
             Span span;
-            seen.received = seen.insideWait = 0;
+            seen.received = seen.insideEdit = seen.insideWait = 0;
             const int queuedLate = fromEventLoop([&] { edit(&span); }, window, input);
             if (input)
                 reportPending((QByteArray(what) + ", a click and a key queued").constData(), span,
                               queuedLate, seen);
             else
                 report(what, span);
-            failed = failed || (input && (queuedLate != 4 || seen.insideWait != 0));
+            failed = failed || (input && (seen.received != 2 || seen.insideEdit != 0));
         }
     };
     measure("read of a silent unit, three tries", [&](Span *span) {
