@@ -606,6 +606,8 @@ private:
     bool extInTurnBlocked() const;
     bool replaceWaitingValue(const ExtInMessage &message);
     bool extInSuperseded(int index) const;
+    bool onlyValueRowsOf(const ExtInMessage &message,
+                         const std::function<bool(const int *)> &newer) const;
     // Fires a row of the message that `scan` follows, unless it is dropped;
     // true when it acted.
     bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);

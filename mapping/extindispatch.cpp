@@ -52,13 +52,30 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
     // a run it came during, a dialog open at its arrival.
     message.underPortsDialog = portsDialogOpen;
     message.underDialog = QApplication::activeModalWidget() != nullptr;
-    if (extInQueue.size() >= extInWaitingBound && !replaceWaitingValue(message)) {
+    if (extInQueue.size() < extInWaitingBound) {
+        extInQueue.append(message);
+    } else if (!replaceWaitingValue(message)) {
         ++extInDropped;
         return;
     }
-    if (extInQueue.size() < extInWaitingBound)
-        extInQueue.append(message);
     handleWaitingExtIn();
+}
+
+// The message matches a row, and every row it matches is a value row that
+// `newer` also gives a value: it has nothing to act on of its own.
+bool MainWindow::onlyValueRowsOf(const ExtInMessage &message,
+                                 const std::function<bool(const int *)> &newer) const
+{
+    bool matched = false;
+    for (int row = 0; row < mappingRowCount; ++row) {
+        const int *values = mappingValues[row];
+        if (!rowMatches(values, message.status, message.data1, message.data2))
+            continue;
+        if (!mappingValueRows[row] || !newer(values))
+            return false;
+        matched = true;
+    }
+    return matched;
 }
 
 // At the bound, a message of a value row takes the place of that row's older
@@ -66,21 +83,11 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
 // only an older one that nothing but the new one's value rows would act on.
 bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
 {
-    const auto replaceable = [this, &message](const ExtInMessage &older) {
-        bool matched = false;
-        for (int row = 0; row < mappingRowCount; ++row) {
-            const int *values = mappingValues[row];
-            if (!rowMatches(values, older.status, older.data1, older.data2))
-                continue;
-            if (!mappingValueRows[row]
-                || !rowMatches(values, message.status, message.data1, message.data2))
-                return false;
-            matched = true;
-        }
-        return matched;
+    const auto alsoNew = [&message](const int *values) {
+        return rowMatches(values, message.status, message.data1, message.data2);
     };
     for (int i = extInQueue.size() - 1; i >= 0; --i) {
-        if (replaceable(extInQueue[i])) {
+        if (onlyValueRowsOf(extInQueue[i], alsoNew)) {
             extInQueue.removeAt(i);
             extInQueue.append(message);
             return true;
@@ -93,19 +100,10 @@ bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
 // it matches is a value row with a newer message waiting.
 bool MainWindow::extInSuperseded(int index) const
 {
-    if (mappingLearnRow.load() >= 0)
-        return false;
-    const ExtInMessage &m = extInQueue[index];
-    bool matched = false;
-    for (int row = 0; row < mappingRowCount; ++row) {
-        const int *values = mappingValues[row];
-        if (!rowMatches(values, m.status, m.data1, m.data2))
-            continue;
-        if (!mappingValueRows[row] || !matchWaits(values, extInQueue, index + 1))
-            return false;
-        matched = true;
-    }
-    return matched;
+    return mappingLearnRow.load() < 0
+           && onlyValueRowsOf(extInQueue[index], [this, index](const int *values) {
+                  return matchWaits(values, extInQueue, index + 1);
+              });
 }
 
 bool MainWindow::extInTurnBlocked() const
