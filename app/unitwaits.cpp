@@ -34,10 +34,22 @@ bool UnitWaits::editGoingOn() const
 
 void UnitWaits::beginWait()
 {
-    if (waitDepth++ == 0 && editLoopLevel < 0 && !runGoingOn.load()) {
+    if (waitDepth++ > 0 || runGoingOn.load())
+        return;
+    if (editLoopLevel < 0) {
         editLoopLevel = QThread::currentThread()->loopLevel();
         emit editBegan();
     }
+    emit editWaitBegan();
+}
+
+// The check posted for the edit finds no edit and does nothing.
+void UnitWaits::endEditForRun()
+{
+    if (editLoopLevel < 0)
+        return;
+    editLoopLevel = -1;
+    emit editEnded();
 }
 
 // The end is looked for once control is back in an event loop, once per

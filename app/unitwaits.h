@@ -27,6 +27,9 @@ public:
     bool editGoingOn() const;
     // Called as the edit's wait ends and before a box of the edit shows.
     void handOverUserInput();
+    // A run has begun: whatever edit came before it has ended, and the
+    // run's rules hold from here on, also for the rest of that edit's code.
+    void endEditForRun();
 
     // Marks one wait, from its first event pass to its last.
     class Wait
@@ -50,9 +53,13 @@ public:
 signals:
     // The first wait of an edit begins.
     void editBegan();
+    // One of an edit's waits begins, its first or one after a box of the
+    // edit.
+    void editWaitBegan();
     // The edit no longer waits for the unit (a box of its own may be open).
     void editWaitsOver();
-    // The edit has come back to the event loop it was started from.
+    // The edit has come back to the event loop it was started from, or a
+    // run has begun.
     void editEnded();
 
 private:

@@ -34,6 +34,9 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
     // A failed read leaves the beam count unknown (negative): the keyboard's
     // marks then stay as they were.
     const int nBeams = std::min(comZt4q.readParameter(1), int(beamCount));
+    // A window that began to close during that read writes no note.
+    if (keyClicked && windowClosing)
+        return;
     if (!keyClicked) {
         if (nBeams >= 0)
             readAssignedNotes(portNum, nBeams);
@@ -56,8 +59,7 @@ void MainWindow::assignNoteToKey(int portNum, int noteToAssign)
         }
         highlightAssignState();
     } else {
-        // A closing window asks nothing more; the click ends here.
-        if (nBeams < 1 || windowClosing)
+        if (nBeams < 1)
             return;
         bool ok = false;
         const int chosen = QInputDialog::getInt(

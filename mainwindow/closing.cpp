@@ -69,8 +69,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (ui->actionStopCal->isVisible() && !stopCalibrationRequested)
         on_actionStopCal_triggered();
     // An edit ends first, its tries and its box included, so that all it
-    // logs comes before the exit; the close comes right after it.
+    // logs comes before the exit; the close comes right after it. The window
+    // counts as closing from now on: the edit asks nothing more, starts
+    // nothing new and looks for no unit.
     if (UnitWaits::instance().editGoingOn() && !runInProgress()) {
+        windowClosing = true;
         closeAfterEdit = true;
         event->ignore();
         ui->statusBar->showMessage(closingNotice());

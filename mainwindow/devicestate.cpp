@@ -3,9 +3,12 @@
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
+#include "app/unitwaits.h"
 #include "app/utils.h"
 
 #include <QDebug>
+
+#include <utility>
 
 void MainWindow::setDisconnectedState()
 {
@@ -74,22 +77,39 @@ void MainWindow::onHarpInCalled()
     if (!comZt4q.isBusy()) {
         // One load: the bytes of one message, whatever the MIDI thread does.
         const std::uint32_t word = ztInPort.lastMessageWord();
-        const int status = MidiDevIn::byteOf(word, 0);
-        const int data1 = MidiDevIn::byteOf(word, 1);
-        const int data2 = MidiDevIn::byteOf(word, 2);
-        const int major = comZt4q.versionPart(ComHwZt4q::FirmwareMajor);
-        const int minor = comZt4q.versionPart(ComHwZt4q::FirmwareMinor);
-        const bool newFirmware = major > 8 || (major == 8 && minor > 2);
-        // The unit's own button reports start (0) and pause (1) on this data1.
-        const int buttonData1 = newFirmware ? 124 : 44;
-        if (status == 0xB7 && data1 == buttonData1 && data2 == 0)
-            ui->actionStart->trigger();
-        else if (status == 0xB7 && data1 == buttonData1 && data2 == 1)
-            ui->actionPause->trigger();
-        else if (newFirmware && status == 0xB5)
-            qDebug() << "Debug value =" << data1 * 128 + data2;
+        // Nothing but an edit talks to the unit inside it: the report acts
+        // once the edit is over, the newest one if the unit sent several.
+        if (UnitWaits::instance().editGoingOn())
+            waitingHarpReport = word;
+        else
+            handleHarpReport(word);
     }
     // Every message of the unit ends the wait that is running.
     comZt4q.setWaitingFeedback(false);
     comDfu.setWaitingFeedback(false);
+}
+
+void MainWindow::handleWaitingHarpReport()
+{
+    const std::uint32_t word = std::exchange(waitingHarpReport, 0);
+    if (word != 0 && !windowClosing && !runInProgress() && !comZt4q.isBusy())
+        handleHarpReport(word);
+}
+
+void MainWindow::handleHarpReport(std::uint32_t word)
+{
+    const int status = MidiDevIn::byteOf(word, 0);
+    const int data1 = MidiDevIn::byteOf(word, 1);
+    const int data2 = MidiDevIn::byteOf(word, 2);
+    const int major = comZt4q.versionPart(ComHwZt4q::FirmwareMajor);
+    const int minor = comZt4q.versionPart(ComHwZt4q::FirmwareMinor);
+    const bool newFirmware = major > 8 || (major == 8 && minor > 2);
+    // The unit's own button reports start (0) and pause (1) on this data1.
+    const int buttonData1 = newFirmware ? 124 : 44;
+    if (status == 0xB7 && data1 == buttonData1 && data2 == 0)
+        ui->actionStart->trigger();
+    else if (status == 0xB7 && data1 == buttonData1 && data2 == 1)
+        ui->actionPause->trigger();
+    else if (newFirmware && status == 0xB5)
+        qDebug() << "Debug value =" << data1 * 128 + data2;
 }

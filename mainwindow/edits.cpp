@@ -1,9 +1,10 @@
 // The edits beside the runs: an edit locks nothing; its waits leave the
 // user's input for after it (UnitWaits, DeferredInput), the controller's
-// messages wait in the dispatch's queue, and a close that comes meanwhile
-// waits for its end.
+// messages and the unit's own reports wait for its end, and a close that
+// comes meanwhile marks the window closing at once and closes it then.
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/deferredinput.h"
+#include "ui_mainwindow.h"
 
 #include "app/unitwaits.h"
 
@@ -18,6 +19,7 @@ void MainWindow::followEdits()
 {
     UnitWaits &waits = UnitWaits::instance();
     deferredInput = new DeferredInput(this);
+    deferredInput->passAlways(ui->actionQuit);
     editCursorTimer.setSingleShot(true);
     editCursorTimer.setInterval(editCursorDelayMs);
     connect(&editCursorTimer, &QTimer::timeout, this, [this] {
@@ -26,8 +28,9 @@ void MainWindow::followEdits()
             QApplication::setOverrideCursor(Qt::BusyCursor);
         }
     });
-    connect(&waits, &UnitWaits::editBegan, this, [this] {
-        if (isVisible())
+    // Every wait of the edit shows it once it lasts, also after a box.
+    connect(&waits, &UnitWaits::editWaitBegan, this, [this] {
+        if (isVisible() && !editCursorShown && !editCursorTimer.isActive())
             editCursorTimer.start();
     });
     connect(&waits, &UnitWaits::editWaitsOver, this, &MainWindow::hideEditCursor);
@@ -40,6 +43,7 @@ void MainWindow::followEdits()
             return;
         }
         deferredInput->replay();
+        handleWaitingHarpReport();
         handleWaitingExtIn();
     });
     extInSpacingTimer.setSingleShot(true);

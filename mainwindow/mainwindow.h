@@ -13,6 +13,7 @@
 
 #include "update/signatureverifier.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -378,6 +379,11 @@ public:
     DeferredInput *deferredInput = nullptr;
     // A close came during an edit: it comes again once the edit has ended.
     bool closeAfterEdit = false;
+    // The unit's newest own report (its Start/Pause button) that came
+    // during an edit, acted on after it; 0: none.
+    std::uint32_t waitingHarpReport = 0;
+    void handleHarpReport(std::uint32_t word);
+    void handleWaitingHarpReport();
     // Whether the run lock holds `door` (an action or a widget of the
     // window) while a run lasts.
     bool runLockCovers(const QObject *door) const;

@@ -9,6 +9,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
+#include "app/unitwaits.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -155,6 +156,11 @@ void MainWindow::runsChanged()
         lockShownPage();
         lockTitles();
     }
+    // A run ends the edit it starts from: the input that edit held is handed
+    // on now, where the lock refuses what it refuses, and the run's Stop and
+    // Quit act at once.
+    if (locked)
+        UnitWaits::instance().endEditForRun();
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
         ui->statusBar->clearMessage();
