@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 // How often an edit's end is looked for while a box it showed is open.
@@ -74,10 +75,14 @@ void UnitWaits::handOverUserInput()
         return;
     handingOver = true;
     {
-        // Until nothing is pending, at most for the limit.
+        // Until nothing is pending, at most for the limit. An edit that a
+        // click or a key began runs inside the platform's delivery of that
+        // input, which its event source does not repeat while it lasts: what
+        // the window system queued is taken from its queue as well.
         const Wait wait;
         const Pass pass;
         QCoreApplication::processEvents(QEventLoop::AllEvents, handOverLimitMs);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     }
     handingOver = false;
 }

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -151,13 +152,13 @@ bool DeferredInput::stillMeant(const Held &h)
 }
 
 // An event replayed here may start an edit of its own; what comes during it
-// is held behind the rest in turn. Before each event one pass lets what the
-// window system has queued meanwhile join the hold, so that a key's release
-// that has come already ends the repeat waiting before it.
+// is held behind the rest in turn. Before each event what the window system
+// has queued meanwhile joins the hold, so that a key's release that has come
+// already ends the repeat waiting before it.
 void DeferredInput::replay()
 {
     while (!held.empty() && !window->property(windowClosingProperty).toBool()) {
-        QCoreApplication::processEvents();
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
         if (held.empty())
             break;
         Held h = std::move(held.front());

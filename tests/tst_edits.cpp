@@ -6,6 +6,7 @@
 // before "Exit Ok".
 
 #include "tests/tst_controller_fixture.h"
+#include "tests/tst_edits_fixture.h"
 #include "tests/tst_runs_fixture.h"
 
 #include "editors/keyboard.h"
@@ -26,10 +27,10 @@
 using calibration::onSent;
 using calibration::texts;
 using readout::Bench;
+using edits::settle;
+using edits::shown;
 
 namespace {
-
-using Async = QWindowSystemInterface::AsynchronousDelivery;
 
 // One setting changed as a user changes it, each kind of edit once.
 enum class Edit {
@@ -114,63 +115,18 @@ constexpr int rowData1 = 7;
 void give(Bench &b, Input input)
 {
     MainWindow *w = b.window.get();
-    QWindow *window = w->windowHandle();
     switch (input) {
-    case Input::Click: {
-        QPushButton *button = w->ui->enableNotesOnOffButton;
-        const QPoint at = button->mapTo(w, button->rect().center());
-        const QPoint global = w->mapToGlobal(at);
-        QWindowSystemInterface::handleMouseEvent<Async>(window, at, global, Qt::LeftButton,
-                                                        Qt::LeftButton,
-                                                        QEvent::MouseButtonPress);
-        QWindowSystemInterface::handleMouseEvent<Async>(window, at, global, Qt::NoButton,
-                                                        Qt::LeftButton,
-                                                        QEvent::MouseButtonRelease);
+    case Input::Click:
+        edits::press(w->ui->enableNotesOnOffButton);
+        edits::release(w->ui->enableNotesOnOffButton);
         break;
-    }
-    case Input::Key: {
-        const QKeyCombination key = w->ui->actionSave_in_Memory->shortcut()[0];
-        QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyPress, key.key(),
-                                                      key.keyboardModifiers());
-        QWindowSystemInterface::handleKeyEvent<Async>(window, QEvent::KeyRelease, key.key(),
-                                                      key.keyboardModifiers());
+    case Input::Key:
+        edits::keyClick(w, w->ui->actionSave_in_Memory->shortcut()[0]);
         break;
-    }
     case Input::Row:
         b.unit->platform.deliver(controller::padsIn, rowChannel, rowData1, 64);
         break;
     }
-}
-
-// The bench's window on screen and active, for the user's input.
-std::unique_ptr<Bench> shown(std::unique_ptr<Bench> b)
-{
-    if (!b)
-        return nullptr;
-    b->window->show();
-    return QTest::qWaitForWindowActive(b->window.get()) ? std::move(b) : nullptr;
-}
-
-// Waits until the unit has been asked nothing for a while and no request
-// is unanswered: the edit and all that came after it are over.
-bool settle(const Bench &b)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    qsizetype count = -1;
-    while (clock.elapsed() < 20000) {
-        const qsizetype now = b.sent().size();
-        if (now != count || comZt4q.isBusy()) {
-            count = now;
-            quiet.restart();
-        } else if (quiet.elapsed() >= 300) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
 }
 
 struct Outcome {

@@ -1,0 +1,188 @@
+// The user's gestures through the window system while the window waits for
+// the unit: a click whose press ends a typed value's edit acts once that
+// edit is over, and the run it starts obeys its Stop, Esc and Quit; a drag
+// and a held key end where the user let go.
+
+#include "tests/tst_edits_fixture.h"
+
+#include "app/messages.h"
+#include <QApplication>
+
+#include <QPushButton>
+#include <QToolBar>
+
+using calibration::texts;
+using readout::Bench;
+
+namespace {
+
+// How the learn started by the click is ended.
+enum class Stopper { StopButton, Esc, Quit };
+
+// The calibration's Stop takes about half a second; this leaves a busy
+// machine room.
+constexpr int stopLimitMs = 5000;
+
+// The user's stop of a learn: a click on its Stop, or a key.
+void stop(MainWindow *w, Stopper stopper)
+{
+    switch (stopper) {
+    case Stopper::StopButton: {
+        QWidget *button = w->ui->toolBar->widgetForAction(w->ui->actionStopCal);
+        edits::press(button);
+        edits::release(button);
+        break;
+    }
+    case Stopper::Esc:
+        edits::keyClick(w, w->ui->actionStopCal->shortcut()[0]);
+        break;
+    case Stopper::Quit:
+        edits::keyClick(w, w->ui->actionQuit->shortcut()[0]);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Stopper)
+Q_DECLARE_METATYPE(edits::Gesture)
+
+class TestGestures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QFile::remove(logFileName()); }
+    void typedValueThenLearn_data();
+    void typedValueThenLearn();
+    void gestureEndsAtRelease_data();
+    void gestureEndsAtRelease();
+};
+
+void TestGestures::typedValueThenLearn_data()
+{
+    QTest::addColumn<Stopper>("stopper");
+    QTest::addColumn<int>("tries");
+    QTest::newRow("Stop's button") << Stopper::StopButton << 20;
+    QTest::newRow("Esc") << Stopper::Esc << 20;
+    // Each try closes the window.
+    QTest::newRow("Ctrl+Q") << Stopper::Quit << 4;
+}
+
+// A value typed in the threshold's spin box, then a press and a release on
+// beam 1's "Click to learn" button: the press's focus change writes the
+// value, and the release comes during that write's read-backs or just
+// after, a few ms later at each try. The learn starts once the value is
+// read back, every time, and stops at its Stop, Esc or Quit.
+void TestGestures::typedValueThenLearn()
+{
+    QFETCH(Stopper, stopper);
+    QFETCH(int, tries);
+    std::unique_ptr<Bench> b;
+    for (int t = 0; t < tries; ++t) {
+        if (!b || !b->window->isVisible()) {
+            b.reset();
+            b = edits::shown(readout::connectedBench());
+            QVERIFY(b);
+            // As the window's connection leaves it.
+            b->window->ui->actionStopCal->setEnabled(true);
+        }
+        MainWindow *w = b->window.get();
+        QSpinBox *threshold = w->ui->detLevelspinBox;
+        QPushButton *learn = w->angleLearnButtons[0];
+        edits::bringIntoView(threshold);
+        QVERIFY(learn->isVisible());
+        b->clearSent();
+        b->watcher.clear();
+
+        // The learn runs inside the event pass that delivers the release:
+        // the stop comes from a watch once its Stop shows, and should the
+        // stop not act, the watch ends the learn itself so that the test
+        // can fail.
+        bool learning = false;
+        bool forced = false;
+        QStringList atLearn;
+        QElapsedTimer stopping;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, w, [&, w] {
+            // As a desktop does once the learn's box has closed, the window
+            // is active again for its shortcuts.
+            if (!learning && QApplication::activeWindow() != w) {
+                w->activateWindow();
+            } else if (!learning && w->ui->actionStopCal->isVisible()) {
+                learning = true;
+                atLearn = texts(b->sent());
+                // The Stop's read-out at the unit's full speed.
+                b->unit->unit.setAnswerDelayMs(0);
+                stopping.start();
+                stop(w, stopper);
+            } else if (learning && !forced && stopping.elapsed() > stopLimitMs) {
+                forced = true;
+                w->on_actionStopCal_triggered();
+            }
+        });
+        watch.start();
+
+        threshold->setFocus();
+        threshold->selectAll();
+        const int typed = threshold->value() == 300 ? 301 : 300;
+        QTest::keyClicks(threshold, QString::number(typed));
+        b->unit->unit.setAnswerDelayMs(30);
+        edits::press(learn);
+        const int releaseDelayMs = t * (stopper == Stopper::Quit ? 20 : 4);
+        QTimer::singleShot(releaseDelayMs, learn, [learn] { edits::release(learn); });
+        const bool ended = QTest::qWaitFor(
+            [&, w] {
+                return learning
+                       && (stopper == Stopper::Quit ? !w->isVisible() : !w->calibrationRunning);
+            },
+            3 * stopLimitMs);
+        const qint64 stopMs = stopping.isValid() ? stopping.elapsed() : -1;
+        watch.stop();
+        QVERIFY2(learning, qPrintable(QStringLiteral("try %1: no learn").arg(t)));
+        QVERIFY2(ended && !forced,
+                 qPrintable(QStringLiteral("try %1: the learn did not stop").arg(t)));
+        QVERIFY2(stopMs < stopLimitMs, qPrintable(QString::number(stopMs)));
+        const qsizetype readBack = atLearn.indexOf(QStringLiteral("p3"));
+        const qsizetype learnFirst = atLearn.indexOf(QStringLiteral("p90"));
+        QVERIFY2(readBack >= 0 && learnFirst > readBack,
+                 qPrintable(QStringLiteral("try %1: %2").arg(t).arg(atLearn.join(QLatin1Char(' ')))));
+        QCOMPARE(threshold->value(), typed);
+        if (stopper != Stopper::Quit)
+            QVERIFY(edits::settle(*b));
+    }
+}
+
+void TestGestures::gestureEndsAtRelease_data()
+{
+    QTest::addColumn<edits::Gesture>("gesture");
+    QTest::newRow("drag") << edits::Gesture::Drag;
+    QTest::newRow("held Up key") << edits::Gesture::HeldKey;
+}
+
+// Against a unit answering after 60 ms, each value of the gesture is an
+// edit that outlasts the gesture's steps: the slider, its spin box and the
+// unit end at the value of the release, with at most one write after it.
+void TestGestures::gestureEndsAtRelease()
+{
+    QFETCH(edits::Gesture, gesture);
+    auto b = edits::shown(readout::connectedBench());
+    QVERIFY(b);
+    const int target = gesture == edits::Gesture::Drag ? edits::dragTarget(*b) : -1;
+    b->unit->unit.setAnswerDelayMs(60);
+    const edits::GestureOutcome outcome = edits::perform(*b, gesture);
+    QVERIFY(outcome.done);
+    const int expected = gesture == edits::Gesture::Drag ? target : outcome.atRelease;
+    QVERIFY(expected > b->window->ui->FPSSlider->minimum());
+    QCOMPARE(outcome.slider, expected);
+    QCOMPARE(outcome.spinBox, expected);
+    QCOMPARE(outcome.unit, expected);
+    QVERIFY2(outcome.writesAfterRelease <= 1,
+             qPrintable(QStringLiteral("%1 writes after the release, the last %2 ms after it")
+                            .arg(outcome.writesAfterRelease)
+                            .arg(outcome.lastWriteAfterReleaseMs)));
+}
+
+QTEST_MAIN(TestGestures)
+#include "tst_gestures.moc"
