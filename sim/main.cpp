@@ -92,7 +92,8 @@ int main(int argc, char *argv[])
             "Commands on standard input, one a line:\n")
         + simCommandHelp()
         + QStringLiteral("\nTrace lines: <ms since start> recv|sent <status> <data1> <data2> "
-                         "(hexadecimal)."));
+                         "(hexadecimal); over JACK also <ms since start> xrun, for each xrun "
+                         "the server reports."));
     parser.addHelpOption();
     const QCommandLineOption apiOption(
         QStringLiteral("api"),

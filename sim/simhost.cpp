@@ -85,6 +85,15 @@ bool SimHost::openPorts(QString *error)
         return false;
     }
     ++generation_;
+    // Over JACK the trace also marks the server's xruns, once per run.
+    if (trace_.isOpen() && !xrunWatch_ && out_->getCurrentApi() == RtMidi::UNIX_JACK) {
+        xrunWatch_ = std::make_unique<XrunWatch>();
+        if (xrunWatch_->open())
+            connect(xrunWatch_.get(), &XrunWatch::xrun, this,
+                    [this] { writeTraceLine(QStringLiteral("xrun")); });
+        else
+            qWarning("zt4q-sim: cannot watch the JACK server's xruns");
+    }
     emit portsOpened(unit_->toolOutputPortName(), unit_->toolInputPortName());
     return true;
 }
@@ -186,12 +195,15 @@ void SimHost::writeImage()
 
 void SimHost::writeTrace(const char *direction, quint8 status, quint8 data1, quint8 data2)
 {
+    writeTraceLine(QStringLiteral("%1 %2 %3 %4")
+                       .arg(QLatin1String(direction), hexByte(status), hexByte(data1),
+                            hexByte(data2)));
+}
+
+void SimHost::writeTraceLine(const QString &text)
+{
     if (!trace_.isOpen())
         return;
-    const QString line = QStringLiteral("%1 %2 %3 %4 %5\n")
-                             .arg(clock_.elapsed())
-                             .arg(QLatin1String(direction), hexByte(status), hexByte(data1),
-                                  hexByte(data2));
-    trace_.write(line.toLatin1());
+    trace_.write(QStringLiteral("%1 %2\n").arg(clock_.elapsed()).arg(text).toLatin1());
     trace_.flush();
 }

@@ -2,6 +2,7 @@
 #define SIMHOST_H
 
 #include "sim/simulatedunit.h"
+#include "sim/xrunwatch.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +45,7 @@ private:
     void send(const SimMessage &message);
     void closePorts();
     void writeTrace(const char *direction, quint8 status, quint8 data1, quint8 data2);
+    void writeTraceLine(const QString &text);
     void writeImage();
 
     SimulatedUnit *unit_;
@@ -56,6 +58,7 @@ private:
     QElapsedTimer clock_;
     QTimer reportTimer_;
     QFile trace_;
+    std::unique_ptr<XrunWatch> xrunWatch_;
     QString imagePath_;
 };
 

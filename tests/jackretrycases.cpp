@@ -29,8 +29,9 @@ class RetryCases : public QObject
     // A flash whose first run sent page 0 again under an xrun, `againAfterMs`
     // after its first check, which the unit answered 1 ms after it with
     // `answer` (none: the check was lost on the way); the page sent again was
-    // confirmed. The next run's flash confirms each page at once.
-    void flashUnderXrun(const QString &answer, qint64 againAfterMs)
+    // confirmed. The trace marks the xrun `xrunAfterCheckMs` after the check
+    // when given. The next run's flash confirms each page at once.
+    void flashUnderXrun(const QString &answer, qint64 againAfterMs, qint64 xrunAfterCheckMs = -1)
     {
         const JackRetry::Exchange flash;
         const bool first = run() == 1;
@@ -40,6 +41,8 @@ class RetryCases : public QObject
         if (first) {
             if (!answer.isEmpty())
                 trace += QStringLiteral("22 sent %1\n").arg(answer);
+            if (xrunAfterCheckMs >= 0)
+                trace += QStringLiteral("%1 xrun\n").arg(21 + xrunAfterCheckMs);
             const qint64 againMs = 21 + againAfterMs;
             trace += QStringLiteral("%1 recv B1 7F 00\n%2 recv B2 00 7F\n")
                          .arg(againMs)
@@ -52,6 +55,9 @@ class RetryCases : public QObject
     }
     // The tool's wait for an acknowledge ran out.
     static constexpr qint64 fullLimitMs = ComHwDfu::acknowledgeLimitMs + 1;
+    // After the check: the xrun of the confirmation's cycle, which the server
+    // reports a cycle or so after the confirmation went out.
+    static constexpr qint64 xrunAtConfirmationMs = 1 + 25;
 
 private slots:
     void init()
@@ -123,12 +129,26 @@ private slots:
 
     void refusedPageUnderXrun() { flashUnderXrun(QStringLiteral("B6 00 03"), fullLimitMs); }
     void wrongAnswerToCheckUnderXrun() { flashUnderXrun(QStringLiteral("C7 00 00"), fullLimitMs); }
-    void acknowledgeLostUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs); }
+    void acknowledgeLostUnderXrun()
+    {
+        flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs, xrunAtConfirmationMs);
+    }
+    // The confirmation went out well before the xrun: the tool missed it.
+    void acknowledgeNotLostUnderXrun()
+    {
+        flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs, 1000);
+    }
     void checkLostUnderXrun() { flashUnderXrun(QString(), fullLimitMs); }
     // The tool misread the confirmation and sent the page again at once.
     void confirmationMisreadUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), 2); }
     // The tool gave up on the acknowledge after the read's limit.
     void pageSentAgainEarlyUnderXrun() { flashUnderXrun(QString(), 501); }
+    // The tool gave up on the acknowledge before its limit, whose confirmation
+    // the xrun did take.
+    void pageSentAgainBeforeLimitUnderXrun()
+    {
+        flashUnderXrun(QStringLiteral("C6 00 00"), 1600, xrunAtConfirmationMs);
+    }
 };
 
 int main(int argc, char *argv[])

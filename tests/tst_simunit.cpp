@@ -961,7 +961,11 @@ void TestSimUnit::overJack()
     static const QRegularExpression form(QStringLiteral("^(\\d+) ((recv|sent) [0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2})$"));
     QStringList messages;
     qint64 last = 0;
+    static const QRegularExpression xrun(QStringLiteral("^\\d+ xrun$"));
     for (const QString &line : lines) {
+        // The server's xruns are marked where they come.
+        if (xrun.match(line).hasMatch())
+            continue;
         const QRegularExpressionMatch m = form.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
         QVERIFY(m.captured(1).toLongLong() >= last);

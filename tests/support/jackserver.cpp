@@ -86,8 +86,8 @@ bool JackServer::tryStart(int timeoutMs)
     clock.start();
     process.start(QStringLiteral("jackd"),
                   {QStringLiteral("-n"), serverName, QStringLiteral("-d"), QStringLiteral("dummy"),
-                   QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
-                   QStringLiteral("1024")});
+                   QStringLiteral("-r"), QString::number(sampleRate), QStringLiteral("-p"),
+                   QString::number(cycleFrames)});
     if (!process.waitForStarted(timeoutMs)) {
         error = QStringLiteral("jackd did not start");
         return false;

@@ -21,6 +21,10 @@ public:
     JackServer();
     ~JackServer();
 
+    // The dummy driver's cycle: the server carries MIDI events once per cycle.
+    static constexpr int sampleRate = 48000;
+    static constexpr int cycleFrames = 1024;
+
     static bool available();   // jackd and jack_wait are installed
     // Starts the server and waits until clients can connect; false on failure.
     bool start(int timeoutMs = startTimeoutMs);

@@ -5,31 +5,38 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 // The page checks the updater answers, as the trace writes them.
 const QStringList checks{QStringLiteral("B2 00 7F"), QStringLiteral("B2 08 00")};
 const QString confirmation = QStringLiteral("C6 00 00");
 
-// The unit's clock times each message when the server has carried it, some
-// of its 21 ms cycles late, later on a busy machine: a page sent again after
-// the tool's limit may show up to this much sooner after its check. A wait
-// cut short (the read's 500 ms) or a misread answer (a few ms) shows sooner.
-constexpr qint64 deliveryAllowanceMs = 500;
+// The server carries MIDI events once per cycle of its driver (21 ms), so a
+// message reaches the other side a cycle or two after it was sent, and the
+// unit's clock times each message when it has come: a page sent again after
+// the tool's limit may show up to this much sooner after its check. The xrun
+// of the cycle that dropped a message is reported within this much of its send.
+constexpr qint64 deliveryAllowanceMs =
+    4 * qint64(JackServer::cycleFrames) * 1000 / JackServer::sampleRate;
 
 struct PageSentAgain {
     int page;
-    qint64 afterCheckMs;       // from the check before it (its page end when none came)
-    qint64 afterConfirmedMs;   // from the unit's confirmation of that check, -1 for none
+    qint64 checkMs;       // the check before it (its page end when none came)
+    qint64 confirmedMs;   // the unit's confirmation of that check, -1 for none
+    qint64 againMs;       // the tool's first message of the page sent again
 };
 
 struct FlashTrace {
     QStringList unconfirmed;   // answers to page checks other than the confirmation
     QList<PageSentAgain> sentAgain;
+    QList<qint64> xruns;       // when the server reported one
 };
 
-// A trace line is "<ms> recv|sent <status> <data1> <data2>". The unit answers
-// every check it gets once and in order, also when the answer is late, so the
-// messages it sends while checks wait for their answers are those answers.
+// A trace line is "<ms> recv|sent <status> <data1> <data2>", or "<ms> xrun"
+// where the server reported an xrun. The unit answers every check it gets once
+// and in order, also when the answer is late, so the messages it sends while
+// checks wait for their answers are those answers.
 // A page end (B1, page number in data2) that names the page of the one before
 // it starts the page again: its data, or at once its end and re-check.
 FlashTrace readFlashTrace(const QString &trace)
@@ -42,9 +49,11 @@ FlashTrace readFlashTrace(const QString &trace)
     qint64 confirmedMs = -1; // the unit's confirmation before that message
     for (const QString &line : trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList words = line.split(QLatin1Char(' '));
+        const qint64 ms = words.at(0).toLongLong();
+        if (words.size() == 2 && words.at(1) == QLatin1String("xrun"))
+            flash.xruns << ms;
         if (words.size() != 5)
             continue;
-        const qint64 ms = words.at(0).toLongLong();
         const QString message = words.mid(2).join(QLatin1Char(' '));
         if (words.at(1) != QLatin1String("recv")) {
             if (waiting == 0)
@@ -58,8 +67,7 @@ FlashTrace readFlashTrace(const QString &trace)
             const int pageEnded = words.at(4).toInt(nullptr, 16);
             if (pageEnded == page) {
                 const qint64 againMs = nextMs < 0 ? ms : nextMs;
-                flash.sentAgain.append(
-                    {page, againMs - endMs, confirmedMs < 0 ? -1 : againMs - confirmedMs});
+                flash.sentAgain.append({page, endMs, confirmedMs, againMs});
             }
             page = pageEnded;
             endMs = ms;
@@ -74,6 +82,37 @@ FlashTrace readFlashTrace(const QString &trace)
     }
     return flash;
 }
+
+// The xrun that may have dropped a message the unit sent at `ms`, -1 for none.
+qint64 xrunNear(const QList<qint64> &xruns, qint64 ms)
+{
+    const auto near = std::find_if(xruns.begin(), xruns.end(), [ms](qint64 xrunMs) {
+        return qAbs(xrunMs - ms) <= deliveryAllowanceMs;
+    });
+    return near == xruns.end() ? -1 : *near;
+}
+
+// The times that the verdict on a page sent again rests on.
+QString measured(const PageSentAgain &again, qint64 xrunMs)
+{
+    QString text = QStringLiteral("page %1 sent again at %2 ms, %3 ms after its check at %4 ms "
+                                  "(acknowledge limit %5 ms, less %6 ms for delivery); ")
+                       .arg(again.page)
+                       .arg(again.againMs)
+                       .arg(again.againMs - again.checkMs)
+                       .arg(again.checkMs)
+                       .arg(ComHwDfu::acknowledgeLimitMs)
+                       .arg(deliveryAllowanceMs);
+    if (again.confirmedMs < 0)
+        return text + QStringLiteral("the unit sent no confirmation");
+    if (xrunMs >= 0)
+        return text + QStringLiteral("the unit's confirmation at %1 ms was lost in an xrun at %2 ms")
+                          .arg(again.confirmedMs)
+                          .arg(xrunMs);
+    return text + QStringLiteral("the unit confirmed it at %1 ms, with no xrun within %2 ms of it")
+                      .arg(again.confirmedMs)
+                      .arg(deliveryAllowanceMs);
+}
 } // namespace
 
 bool everyPageConfirmed(const JackRetry::Exchange &flash, const QString &trace, int pagesSentAgain,
@@ -85,23 +124,25 @@ bool everyPageConfirmed(const JackRetry::Exchange &flash, const QString &trace, 
                    .arg(unit.unconfirmed.join(QStringLiteral(", ")));
         return false;
     }
-    constexpr qint64 limitMs = ComHwDfu::acknowledgeLimitMs;
+    QStringList lost;
     for (const PageSentAgain &again : unit.sentAgain) {
-        if (again.afterCheckMs >= limitMs - deliveryAllowanceMs)
-            continue;
-        *why = QStringLiteral("page %1 sent again %2 ms after its check, before the acknowledge "
-                              "limit of %3 ms")
-                   .arg(again.page)
-                   .arg(again.afterCheckMs)
-                   .arg(limitMs);
-        if (again.afterConfirmedMs >= 0)
-            *why += QStringLiteral(", %1 ms after the unit confirmed it")
-                        .arg(again.afterConfirmedMs);
-        return false;
+        const qint64 xrunMs = again.confirmedMs < 0 ? -1 : xrunNear(unit.xruns, again.confirmedMs);
+        const QString times = measured(again, xrunMs);
+        if (again.againMs - again.checkMs < ComHwDfu::acknowledgeLimitMs - deliveryAllowanceMs) {
+            *why = QStringLiteral("the tool sent a page again before its acknowledge limit: ")
+                + times;
+            return false;
+        }
+        if (again.confirmedMs >= 0 && xrunMs < 0) {
+            *why = QStringLiteral("the tool sent a page again after a confirmation the transport "
+                                  "is not shown to have lost: ")
+                + times;
+            return false;
+        }
+        lost << times;
     }
-    *why = QStringLiteral("%1 page(s) sent again after the acknowledge limit of %2 ms, for an "
-                          "acknowledge that did not come in time")
+    *why = QStringLiteral("%1 page(s) sent again for an acknowledge the transport lost: %2")
                .arg(pagesSentAgain)
-               .arg(limitMs);
+               .arg(lost.join(QStringLiteral("; ")));
     return flash.eventCame(pagesSentAgain == 0);
 }
