@@ -37,7 +37,7 @@ void waitWhileBusy(const ComHw &com)
 
 QString MainWindow::firmwareRunNotice()
 {
-    return tr("Firmware update in progress: please wait until it ends");
+    return tr("Firmware update in progress: the tool will close at its end");
 }
 
 QString MainWindow::closingNotice()
@@ -45,17 +45,22 @@ QString MainWindow::closingNotice()
     return tr("Closing: waiting for the end of the exchange with the ZT4Q...");
 }
 
-// A calibration or the assistant ends as its Stop ends it; a load, a tone
-// shift or another exchange runs to its end, so that the unit is left whole.
+// A calibration or the assistant ends as its Stop ends it; a flash, a load,
+// a tone shift or another exchange runs to its end, so that the unit is left
+// whole.
 bool MainWindow::writingRunInProgress() const
 {
-    return calibrationRunning || presetLoadRunning || unitExchangeRunning;
+    return firmwareRunInProgress() || calibrationRunning || presetLoadRunning
+           || unitExchangeRunning;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // Closing the ports inside a page check would leave the unit half flashed.
+    // Closing the ports inside a page check would leave the unit half
+    // flashed: the flash runs to its end and its result box, and the window
+    // closes after them (runsChanged).
     if (firmwareRunInProgress()) {
+        closeAfterRun = true;
         event->ignore();
         ui->statusBar->showMessage(firmwareRunNotice());
         return;

@@ -337,8 +337,8 @@ public:
     };
     UpdaterControls updaterControls() const;
     void setUpdaterControls(const UpdaterControls &enabled);
-    // A flash or the automatic update is under way: the window stays open
-    // and no second run or exit starts.
+    // A flash or the automatic update is under way: the window closes only
+    // after it, and no second run or exit starts.
     bool firmwareRunInProgress() const;
     // A firmware run or the updater mode's entry talks to the unit through
     // its ports: nothing refreshes the ports, connects, restarts the unit or
@@ -350,8 +350,9 @@ public:
     // unit through its ports and waits for it, so the window is locked, no
     // port refresh runs and the MIDI ports dialog stays shut until it ends.
     bool runInProgress() const;
-    // A run that a close lets end before the ports close: a calibration or
-    // the assistant (stopped), a load or another exchange that writes.
+    // A run that a close lets end before the ports close: a flash, a
+    // calibration or the assistant (stopped), a load or another exchange
+    // that writes.
     bool writingRunInProgress() const;
     // Set while a main configuration, a notes preset or a user notes file
     // is loaded into the unit.
@@ -405,7 +406,7 @@ public:
         bool &flag;
         bool previous;
     };
-    // The status-bar notice of a close refused during a firmware run.
+    // The status-bar notice of a close put off to a firmware run's end.
     static QString firmwareRunNotice();
     // The status-bar notice of a close that waits for a run's end.
     static QString closingNotice();

@@ -73,6 +73,37 @@ private slots:
         QCOMPARE(offers, 1);
     }
 
+    // Quit during the flash of the update: the flash runs to its end and its
+    // result box, then the window closes. The unit, told nothing more, stays
+    // in its updater, and "Exit Ok" ends the log.
+    void quitDuringTheFlash()
+    {
+        f->serveSigned(firmwareName, firmware);
+        bool quit = false;
+        f->unit->platform.onSend = [&, forward = f->unit->platform.onSend](
+                                       const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            if (s == 0xB2 && !quit) {
+                quit = true;
+                QTimer::singleShot(0, f->window.get(),
+                                   [this] { f->window->ui->actionQuit->trigger(); });
+            }
+        };
+        startAccepted();
+        f->window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(quit && !f->window->isVisible(), 30000);
+        QTest::qWait(200);
+
+        QCOMPARE(f->unit->unit.bootloader().image(), firmwarefixture::pagesOf(firmware));
+        QCOMPARE(f->unit->unit.bootloader().acknowledgedEnds(), 1);
+        QVERIFY(seenTitle(*f->watcher, QStringLiteral("SUCCESS")));
+        QCOMPARE(f->unit->unit.mode(), SimMode::Updater);
+        QVERIFY(matching(f->unit->platform.sentTo(QStringLiteral("YV Firmware Updater")), 0xC4,
+                         126, 0)
+                    .isEmpty());
+        QCOMPARE(firmwarefixture::exitNotLast(), QString());
+    }
+
     // Unsigned or tampered: 903, then "Error on automatic update"; an empty
     // answer, signed or not: no signature asked for, no 903, the same error.
     // Nothing of the transfer nor the exit is sent and the unit stays in its

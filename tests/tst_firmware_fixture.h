@@ -256,6 +256,16 @@ inline QStringList runningTexts(MainWindow *w)
     return found;
 }
 
+// "" when the log ends with its one "Exit Ok"; else the log's end.
+inline QString exitNotLast()
+{
+    const QString log = logLines(QString()).join(QLatin1Char('\n'));
+    if (log.endsWith(QLatin1String("> Exit Ok\n=====================\n"))
+        && log.count(QLatin1String("> Exit Ok")) == 1)
+        return QString();
+    return log.right(400);
+}
+
 // The window entered the updater mode and its last box (and any box before
 // it) has been answered: "Device connected", in the language installed, or
 // the refusal of a legacy bootloader by a build without its coding.

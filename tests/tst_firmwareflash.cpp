@@ -149,6 +149,54 @@ private slots:
         QCOMPARE(u.w->ui->flashProgButton->text(), QStringLiteral("Load Firmware file"));
     }
 
+    // Quit inside the third page's check: the flash runs to its last page
+    // and its result box, then the window closes with no second Quit, and
+    // nothing reaches the unit after the transfer.
+    void quitDuringFlash()
+    {
+        UpdaterWindow u;
+        QVERIFY(u.start());
+        u.w->show();
+        const QByteArray file = firmwareBytes(6);
+        const QString path = writeFile(QStringLiteral("quit.ztf"), file);
+        int checks = 0;
+        QString notice;
+        const auto forward = u.unit->platform.onSend;
+        u.unit->platform.onSend = [&](const QString &output, quint8 s, quint8 d1, quint8 d2) {
+            forward(output, s, d1, d2);
+            if (s == 0xB2 && ++checks == 3) {
+                QTimer::singleShot(0, u.w.get(), [&] {
+                    u.w->ui->actionQuit->trigger();
+                    notice = u.w->ui->statusBar->currentMessage();
+                });
+            }
+        };
+        const qint64 mark = u.unit->platform.elapsedMs();
+        u.watcher->clear();
+        bool openUnderBox = false;
+        u.watcher->answerWith(
+            [&](QWidget *modal) {
+                openUnderBox = u.w->isVisible();
+                static_cast<QMessageBox *>(modal)->buttons().first()->click();
+            },
+            300);
+
+        QVERIFY(u.w->updateFirmware(path));
+        QVERIFY(QTest::qWaitFor([&] { return !u.w->isVisible(); }, 5000));
+        u.unit->platform.onSend = forward;
+
+        QCOMPARE(notice,
+                 QStringLiteral("Firmware update in progress: the tool will close at its end"));
+        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
+        QCOMPARE(u.unit->unit.bootloader().acknowledgedEnds(), 1);
+        QCOMPARE(words(since(u.unit->requests(), mark)), ztfRun(file));
+        QCOMPARE(u.watcher->count(), 1);
+        QCOMPARE(u.watcher->last().title, successTitle);
+        QVERIFY(openUnderBox);
+        QCOMPARE(runningTexts(u.w.get()), QStringList());
+        QCOMPARE(exitNotLast(), QString());
+    }
+
     // A look for the unit asked for inside a page check's wait is refused:
     // the flash goes on undisturbed, and the actions that would ask for one
     // are off while it runs.

@@ -126,8 +126,9 @@ void TestMainWindowLoop::restartAfterLanguageChange()
              QStringLiteral("Timeout - Device is Busy"));
 }
 
-// During a flash the language choice is locked and a close is refused with
-// the notice; the user's close after it ends the loop, in the language it had.
+// During a flash the language choice is locked and a close is put off with
+// the notice; the window closes after the flash with no second close, and the
+// loop ends in the language it had.
 void TestMainWindowLoop::restartAfterRefusedClose()
 {
     using namespace firmwarefixture;
@@ -152,9 +153,11 @@ void TestMainWindowLoop::restartAfterRefusedClose()
             });
         }
     };
-    const QString refusal = QStringLiteral("Firmware update in progress: please wait until it ends");
+    const QString refusal =
+        QStringLiteral("Firmware update in progress: the tool will close at its end");
     bool flashed = false;
     bool openAfterFlash = false;
+    bool secondClose = false;
     QStringList notices;
     QString noticeAfterFlash;
     const int code = run([&](MainWindow *window, int number) {
@@ -164,28 +167,35 @@ void TestMainWindowLoop::restartAfterRefusedClose()
         // Once the window has entered the updater mode and its box is
         // answered; the second window speaks French.
         auto *ready = new QTimer(window);
-        connect(ready, &QTimer::timeout, window, [=, &flashed, &openAfterFlash, &noticeAfterFlash] {
+        connect(ready, &QTimer::timeout, window, [&, window, number, ready] {
             if (!comDfu.isConnected() || QApplication::activeModalWidget()
                 || window->ui->statusLabel->text()
                        != QCoreApplication::translate("MainWindow", "DFU connected"))
                 return;
             ready->stop();
-            if (number == 1) {
-                flashed = window->updateFirmware(path);
-                openAfterFlash = window->isVisible();
-                noticeAfterFlash = window->ui->statusBar->currentMessage();
+            if (number != 1) {
+                window->close();
+                return;
             }
-            window->close();
+            flashed = window->updateFirmware(path);
+            openAfterFlash = window->isVisible();
+            noticeAfterFlash = window->ui->statusBar->currentMessage();
+            // The second close that a window left open would need.
+            QTimer::singleShot(5000, window, [window, &secondClose] {
+                secondClose = true;
+                window->close();
+            });
         });
         ready->start(10);
     });
     QCOMPARE(code, 0);
     QVERIFY(asked);
     QVERIFY(flashed);
-    // The close that followed the answer was refused during the flash.
+    // The close that followed the answer was put off during the flash.
     QVERIFY(notices.contains(refusal));
     QVERIFY(openAfterFlash);
     QVERIFY(noticeAfterFlash != refusal);
+    QVERIFY(!secondClose);
     QCOMPARE(unit.unit.bootloader().image(), pagesOf(file));
     for (const auto &seen : watcher.seen())
         QVERIFY(seen.title != QStringLiteral("Restart to apply changes"));

@@ -432,36 +432,6 @@ private slots:
         }
     }
 
-    // A close during a transfer is refused and the flash completes.
-    void closeDuringTransfer()
-    {
-        UpdaterWindow u;
-        QVERIFY(u.start([](SimulatedUnit &unit) {
-            // A slow check keeps the transfer in its wait.
-            unit.bootloader().scriptCheckFault(0, 0, SimFault::delay(400));
-        }));
-        u.w->show();
-        const QByteArray file = firmwareBytes(2);
-        const QString path = writeFile(QStringLiteral("close.ztf"), file);
-        bool closed = true;
-        QString statusBarText;
-        QTimer::singleShot(300, u.w.get(), [&] {
-            closed = u.w->close();
-            statusBarText = u.w->ui->statusBar->currentMessage();
-        });
-        u.watcher->clear();
-        QVERIFY(u.w->updateFirmware(path));
-        QVERIFY(!closed);
-        QCOMPARE(statusBarText,
-                 QStringLiteral("Firmware update in progress: please wait until it ends"));
-        QVERIFY(u.w->isVisible());
-        QCOMPARE(u.unit->unit.bootloader().image(), pagesOf(file));
-        QCOMPARE(u.watcher->last().title, QStringLiteral("SUCCESS"));
-        // Once it has ended, nothing tells of it as running, and the window closes.
-        QCOMPARE(runningTexts(u.w.get()), QStringList());
-        QVERIFY(u.w->close());
-    }
-
     // The controls are off from the start of a flash: a click during its
     // reads starts nothing, and the dialog's Cancel restores them.
     void clickDuringReads()
@@ -492,7 +462,7 @@ private slots:
     }
 
     // With an update requested, the controls stay off and the window open
-    // until the automatic update has ended.
+    // until the automatic update has ended; a close meanwhile comes after it.
     void automaticUpdateFails()
     {
         UpdaterWindow u;
@@ -525,13 +495,14 @@ private slots:
                                 "help@example.invalid"));
         QVERIFY(offDuringWarning);
         QVERIFY(!closed);
-        QTest::qWait(100);
+        // The close put off comes once the update has ended, with no
+        // "Device connected" box and the controls back as entering left them.
+        QVERIFY(QTest::qWaitFor([&] { return !u.w->isVisible(); }, 5000));
         QCOMPARE(runningTexts(u.w.get()), QStringList());
-        // No "Device connected" box; the controls back as entering left them.
         QCOMPARE(u.watcher->count(), 2);
         QVERIFY(!u.w->updateRequested);
         QVERIFY(controlsEnabled(u.w.get()));
-        QVERIFY(comDfu.isConnected());
+        QCOMPARE(exitNotLast(), QString());
     }
 
     void lastPath_data()

@@ -113,7 +113,8 @@ void MainWindow::exitUpdaterMode()
 {
     // Leaving in the middle of a flash would leave the unit half written,
     // and leaving among the entry's reads would look for the unit inside them.
-    if (updaterExchangeRunning())
+    // A close put off to a flash's end starts nothing after it.
+    if (updaterExchangeRunning() || windowClosing)
         return;
     {
         // The unit restarts in its normal mode: nothing looks for it meanwhile.

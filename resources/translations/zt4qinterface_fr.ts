@@ -1238,10 +1238,6 @@ The change is not saved.</source>
 La modification n&apos;est pas enregistrée.</translation>
     </message>
     <message>
-        <source>Firmware update in progress: please wait until it ends</source>
-        <translation>Mise à jour du firmware en cours : veuillez attendre qu&apos;elle se termine</translation>
-    </message>
-    <message>
         <source>Upgrading Firmware... </source>
         <translation>Mise à jour du firmware... </translation>
     </message>
@@ -1962,6 +1958,10 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
     <message>
         <source>Closing: waiting for the end of the exchange with the ZT4Q...</source>
         <translation>Fermeture : attente de la fin de l&apos;échange avec la ZT4Q...</translation>
+    </message>
+    <message>
+        <source>Firmware update in progress: the tool will close at its end</source>
+        <translation>Mise à jour du firmware en cours : l&apos;outil se fermera à la fin de celle-ci</translation>
     </message>
 </context>
 <context>
