@@ -896,6 +896,8 @@ void TestDesktopLook::lockMovesNothing()
     const auto check = [&] {
         if (!w->runInProgress())
             return;
+        // The layouts that the run's last change asked for, not those before.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString moment = QStringLiteral("\"%1\": ").arg(ui->statusBar->currentMessage());
         for (const QString &line : windowLayout(w)) {
             if (!before.contains(line))
