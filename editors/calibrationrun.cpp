@@ -135,8 +135,7 @@ void MainWindow::endCalibrationActions()
     if (calibrationUnitLost)
         return;
     ui->actionStopCal->setVisible(false);
-    ui->actionStart->setVisible(false);
-    ui->actionPause->setVisible(true);
+    showStartAndPause(false, true);
 }
 
 void MainWindow::armCalibrationWait()

@@ -276,8 +276,7 @@ bool MainWindow::fillFromDevice(int portPairs)
     if (stateRead && (state == 0 || state == 1)) {
         showDetectionState(state == 0);
     } else {
-        ui->actionStart->setVisible(true);
-        ui->actionPause->setVisible(true);
+        showStartAndPause(true, true);
     }
     if (!stateRead)
         return false;

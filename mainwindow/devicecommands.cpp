@@ -38,9 +38,17 @@ bool waitUntilIdle(int code)
 void MainWindow::showDetectionState(bool running)
 {
     ui->actionStart->setEnabled(!running);
-    ui->actionStart->setVisible(!running);
     ui->actionPause->setEnabled(running);
-    ui->actionPause->setVisible(running);
+    showStartAndPause(!running, running);
+}
+
+// A run's steps start and pause detection while its Stop shows: Stop keeps
+// the place of both, so that the tool bar does not move.
+void MainWindow::showStartAndPause(bool start, bool pause)
+{
+    const bool stopShown = ui->actionStopCal->isVisible();
+    ui->actionStart->setVisible(start && !stopShown);
+    ui->actionPause->setVisible(pause && !stopShown);
 }
 
 void MainWindow::startDetection()

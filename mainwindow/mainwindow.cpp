@@ -85,6 +85,45 @@ public:
     }
 };
 
+// A label wider than the bar's icons goes on two lines, broken at the space
+// that leaves the wider line narrowest, and every button grows by a line to
+// hold them: the whole bar then fits the form's width in either language,
+// and Stop is no wider than Start and Pause.
+void labelsOnTwoLines(QToolBar *bar)
+{
+    const QFontMetrics metrics(bar->font());
+    // A tool button leaves a space's width on each side of its label.
+    const int room = bar->iconSize().width() - 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    bool wrapped = false;
+    for (QAction *action : bar->actions()) {
+        QString label = action->iconText();
+        if (action->isSeparator() || metrics.horizontalAdvance(label) <= room)
+            continue;
+        qsizetype best = -1;
+        int narrowest = 0;
+        for (qsizetype space = label.indexOf(QLatin1Char(' ')); space >= 0;
+             space = label.indexOf(QLatin1Char(' '), space + 1)) {
+            const int wider = std::max(metrics.horizontalAdvance(label.left(space)),
+                                       metrics.horizontalAdvance(label.mid(space + 1)));
+            if (best < 0 || wider < narrowest) {
+                best = space;
+                narrowest = wider;
+            }
+        }
+        if (best < 0)
+            continue;
+        label[best] = QLatin1Char('\n');
+        action->setIconText(label);
+        wrapped = true;
+    }
+    if (!wrapped)
+        return;
+    for (QAction *action : bar->actions()) {
+        if (QWidget *button = bar->widgetForAction(action); button && !action->isSeparator())
+            button->setMinimumHeight(button->sizeHint().height() + metrics.lineSpacing());
+    }
+}
+
 // Actions that take turns at one place of the tool bar: their buttons share
 // the widest one's width, so that the bar keeps its layout as they change.
 void shareOnePlace(QToolBar *bar, const QList<QAction *> &actions)
@@ -136,6 +175,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWin
     auto *toolBarStyle = new ToolBarStyle;
     toolBarStyle->setParent(this);
     ui->toolBar->setStyle(toolBarStyle);
+    labelsOnTwoLines(ui->toolBar);
     // A calibration shows Stop in place of Start or Pause.
     shareOnePlace(ui->toolBar, {ui->actionStart, ui->actionPause, ui->actionStopCal});
     logLine(QStringLiteral("\n===================== Starting... ") + QSysInfo::kernelType()

@@ -189,6 +189,8 @@ public:
     void refreshAllPorts(bool forceDefault = false);
     // Start and Pause as for a running (paused) unit: only one of them on.
     void showDetectionState(bool running);
+    // Shows Start and Pause as asked, unless a run's Stop holds their place.
+    void showStartAndPause(bool start, bool pause);
 
     // The status label and the firmware page's status of a window that
     // reaches no unit.

@@ -2,9 +2,10 @@
 // the window's dark sheet, the unit's busy and lost boxes dark, disabled
 // controls dimmed, check boxes and radio buttons in three looks, disabled
 // selectors and no live control during the runs, the menu titles and the
-// status line during the runs, a run's lock that moves nothing, the status
-// of a read-out, Qt's own texts in the session language, the version notes
-// the build ships, and the language menu's mark.
+// status line during the runs, a tool bar whole at rest and a run's lock
+// that moves nothing, the status of a read-out, Qt's own texts in the
+// session language, the version notes the build ships, and the language
+// menu's mark.
 
 #include "tests/tst_calibration_fixture.h"
 #include "tests/tst_firmware_fixture.h"
@@ -300,6 +301,8 @@ private slots:
     void menuTitlesDuringRuns();
     void runStatusStaysOverMenus_data();
     void runStatusStaysOverMenus();
+    void toolBarWholeAtRest_data();
+    void toolBarWholeAtRest();
     void lockMovesNothing_data();
     void lockMovesNothing();
     void readoutStatus_data();
@@ -811,31 +814,63 @@ void TestDesktopLook::runStatusStaysOverMenus()
     QCOMPARE(after, before);
 }
 
+void TestDesktopLook::toolBarWholeAtRest_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("connected");
+    for (const char *language : {"en", "fr"}) {
+        QTest::addRow("%s connected", language) << QString::fromLatin1(language) << true;
+        QTest::addRow("%s not connected", language) << QString::fromLatin1(language) << false;
+    }
+}
+
+// At the form's width the tool bar shows every button it offers, with or
+// without a unit: none waits in the extension.
+void TestDesktopLook::toolBarWholeAtRest()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, connected);
+    const Language translations(language);
+    Bench b;
+    MainWindow *w = b.window.get();
+    if (connected) {
+        w->refreshAllPorts();
+        QVERIFY(comZt4q.isConnected());
+    }
+    w->show();
+    w->resize(1342, 718);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(50);
+    QCOMPARE(w->ui->toolBar->width(), 1342);
+    keepPicture(w, QStringLiteral("at rest ") + QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(inTheExtension(w).join(QStringLiteral(", ")), QString());
+}
+
 void TestDesktopLook::lockMovesNothing_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("calibration");
+    QTest::addColumn<QString>("run");
     QTest::addColumn<int>("width");
     for (const char *language : {"en", "fr"}) {
         // The session's default width and the form's.
         for (int width : {1150, 1342}) {
-            QTest::addRow("%s %d calibration", language, width)
-                << QString::fromLatin1(language) << true << width;
-            QTest::addRow("%s %d read-out", language, width)
-                << QString::fromLatin1(language) << false << width;
+            for (const char *run : {"learn one angle", "calibrate angles", "read-out"})
+                QTest::addRow("%s %d %s", language, width, run)
+                    << QString::fromLatin1(language) << QString::fromLatin1(run) << width;
         }
     }
 }
 
 // A run's lock greys the window without moving anything: every tool-bar
 // button, the tab row and the page stay where they were, Stop takes the
-// place of Pause, and no action goes into the bar's extension. Measured
-// while the run waits, and at each of its reads of the detection state,
-// after which Start and Pause change.
+// place of Start and Pause, which stay hidden while it shows, and no action
+// goes into the bar's extension or out of it. Measured throughout real runs
+// over a unit with a hand on cue, as the user starts them; the
+// calibrations start and pause detection in their steps.
 void TestDesktopLook::lockMovesNothing()
 {
     QFETCH(QString, language);
-    QFETCH(bool, calibration);
+    QFETCH(QString, run);
     QFETCH(int, width);
     const Language translations(language);
     // Connected as at start-up: detection runs, Pause shows.
@@ -843,6 +878,7 @@ void TestDesktopLook::lockMovesNothing()
     MainWindow *w = b.window.get();
     w->refreshAllPorts();
     QVERIFY(comZt4q.isConnected());
+    b.unit->unit.setHand(SimHand::Cue, 3000);
     w->show();
     w->resize(width, 718);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -852,38 +888,58 @@ void TestDesktopLook::lockMovesNothing()
     const QStringList before = windowLayout(w);
     const QStringList outside = inTheExtension(w);
 
-    QStringList moved;
-    int stateReads = 0;
-    const auto check = [&](const QString &moment) {
-        QTest::qWait(20);
+    Ui_MainWindow *ui = w->ui;
+    QToolBar *bar = ui->toolBar;
+    QStringList faults;
+    int locked = 0;
+    int withStop = 0;
+    const auto check = [&] {
         if (!w->runInProgress())
             return;
+        // The layouts that the run's last change asked for, not those before.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString moment = QStringLiteral("\"%1\": ").arg(ui->statusBar->currentMessage());
         for (const QString &line : windowLayout(w)) {
             if (!before.contains(line))
-                moved << moment + QStringLiteral(": ") + line;
+                faults << moment + line;
         }
         if (inTheExtension(w) != outside)
-            moved << moment + QStringLiteral(": in the extension ")
-                         + inTheExtension(w).join(QStringLiteral(", "));
+            faults << moment + QStringLiteral("in the extension ")
+                          + inTheExtension(w).join(QStringLiteral(", "));
+        if (!ui->tabWidget->tabBar()->isEnabled())
+            ++locked;
+        if (bar->widgetForAction(ui->actionStopCal)->isVisible()) {
+            ++withStop;
+            for (QAction *action : {ui->actionStart, ui->actionPause}) {
+                if (action->isVisible() || bar->widgetForAction(action)->isVisible())
+                    faults << moment + action->objectName() + QStringLiteral(" beside Stop");
+            }
+        }
     };
-    calibration::onSent(
-        b, [](const QString &t) { return t == QStringLiteral("p0"); },
-        [&] { check(QStringLiteral("state read %1").arg(++stateReads)); });
-    bool locked = false;
-    bool stopShown = false;
-    const auto measure = [&] {
-        if (locked)
-            return;
-        check(QStringLiteral("run"));
-        locked = w->runInProgress() && !w->ui->tabWidget->tabBar()->isEnabled();
-        stopShown = w->ui->toolBar->widgetForAction(w->ui->actionStopCal)->isVisible();
-        keepPicture(w, QStringLiteral("locked ") + QString::fromLatin1(QTest::currentDataTag()));
-    };
-    QVERIFY(measureInRun(b, calibration, measure));
-    QVERIFY(locked);
-    QCOMPARE(stopShown, calibration);
-    QVERIFY(stateReads > 0);
-    QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n'))));
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, w, check);
+    watch.start(5);
+    if (run == QLatin1String("learn one angle")) {
+        b.watcher.answerValue(QStringLiteral("1"));
+        ui->actionLearn_One_Angle->trigger();
+    } else if (run == QLatin1String("calibrate angles")) {
+        ui->actionAuto_Calibration->trigger();
+    } else {
+        QCOMPARE(b.read(false), 0);
+    }
+    watch.stop();
+    keepPicture(w, QStringLiteral("after ") + QString::fromLatin1(QTest::currentDataTag()));
+
+    QVERIFY(!w->runInProgress());
+    QVERIFY(locked > 0);
+    const bool calibration = run != QLatin1String("read-out");
+    if (calibration) {
+        QVERIFY(ui->statusBar->currentMessage().startsWith(MainWindow::tr("Calibration done!")));
+        QVERIFY(withStop > 0);
+    } else {
+        QCOMPARE(withStop, 0);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QTest::qWait(20);
     QCOMPARE(windowLayout(w), before);
     QCOMPARE(inTheExtension(w), outside);
