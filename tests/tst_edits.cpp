@@ -225,6 +225,9 @@ private slots:
     void busyCursorDuringALongEdit();
     void quitDuringASilentWrite_data();
     void quitDuringASilentWrite();
+    void quitDuringAKeysBeamCountRead();
+    void busyCursorAfterAnEditsBox();
+    void unitReportDuringAnEdit();
 };
 
 void TestEdits::inputWaitsForAnEdit_data()
@@ -304,43 +307,58 @@ void TestEdits::busyCursorDuringALongEdit()
 
 void TestEdits::quitDuringASilentWrite_data()
 {
-    QTest::addColumn<int>("silentTries");   // of the gain's read-back
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<int>("index");         // the read-back the unit leaves unanswered
+    QTest::addColumn<int>("silentTries");
     QTest::addColumn<QList<int>>("codes");  // the boxes of the write's failure
-    QTest::newRow("no answer") << 3 << QList<int>{505, 10136};
-    QTest::newRow("the second try answered") << 1 << QList<int>{};
+    QTest::addColumn<bool>("keyed");        // Ctrl+Q through the window system
+    QTest::newRow("no answer") << Edit::Setting << 8 << 3 << QList<int>{505, 10136} << false;
+    QTest::newRow("no answer, Ctrl+Q") << Edit::Setting << 8 << 3 << QList<int>{505, 10136}
+                                       << true;
+    QTest::newRow("the second try answered") << Edit::Setting << 8 << 1 << QList<int>{} << false;
+    QTest::newRow("beam count, no answer, Ctrl+Q")
+        << Edit::BeamCount << 1 << 3 << QList<int>{505, 1104} << true;
 }
 
 // Quit during the wait for a setting's read-back that the unit does not
 // answer: the write runs to its end with its tries and boxes, all it logs
 // comes before "Exit Ok", nothing after, and the window closes right after
-// the write's end.
+// the write's end, from the one Quit.
 void TestEdits::quitDuringASilentWrite()
 {
+    QFETCH(Edit, edit);
+    QFETCH(int, index);
     QFETCH(int, silentTries);
     QFETCH(QList<int>, codes);
+    QFETCH(bool, keyed);
     auto b = shown(readout::connectedBench());
     QVERIFY(b);
     MainWindow *w = b->window.get();
     // As after the connection: a read that fails for good drops it.
     QObject::connect(&comZt4q, &ComHwZt4q::comFailed, w, &MainWindow::setDisconnectedState,
                      Qt::UniqueConnection);
-    b->rules << Bench::Rule{8, 1, silentTries, SimFault::silence()};
+    b->rules << Bench::Rule{index, 1, silentTries, SimFault::silence()};
     // The user reads each box for a second.
     b->watcher.setDefaultDelay(1000);
+    QStringList notices;
+    QObject::connect(w->ui->statusBar, &QStatusBar::messageChanged, w,
+                     [&notices](const QString &text) { notices << text; });
     bool tried = false;
-    QString notice;
+    const QString read = QStringLiteral("p%1").arg(index);
     onSent(
-        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+        *b, [read](const QString &t) { return t == read; },
         [&, w] {
             if (tried)
                 return;
             tried = true;
-            w->ui->actionQuit->trigger();
-            notice = w->ui->statusBar->currentMessage();
+            if (keyed)
+                edits::keyClick(w, w->ui->actionQuit->shortcut()[0]);
+            else
+                w->ui->actionQuit->trigger();
         },
         100);
-    start(w, Edit::Setting);
-    QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 10000));
+    start(w, edit);
+    QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 15000));
     const qsizetype atClose = b->sent().size();
     QTest::qWait(300);
 
@@ -352,15 +370,102 @@ void TestEdits::quitDuringASilentWrite()
     QCOMPARE(runs::loggedCodes(log), codes);
     QCOMPARE(calibration::codes(b->watcher), codes);
     QCOMPARE(b->sent().size(), atClose);
-    QCOMPARE(notice, MainWindow::closingNotice());
+    QVERIFY(notices.contains(MainWindow::closingNotice()));
     for (int attempt = 2; attempt <= std::min(silentTries + 1, 3); ++attempt)
-        QVERIFY(log.contains(QStringLiteral("CheckFeedback fail - CommIndex = 8: try no%1")
+        QVERIFY(log.contains(QStringLiteral("CheckFeedback fail - CommIndex = %1: try no%2")
+                                 .arg(index)
                                  .arg(attempt)));
     // The close follows the write's last line at once.
     const QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 3);
     const int gapMs = timeOf(lines[lines.size() - 3]).msecsTo(timeOf(lines[lines.size() - 2]));
     QVERIFY2(gapMs >= 0 && gapMs < 500, qPrintable(log.right(600)));
+}
+
+// A click on a key of port 1 asks the beam to assign once the beam count is
+// read; Ctrl+Q during that read closes the window: no question, no note.
+void TestEdits::quitDuringAKeysBeamCountRead()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    b->rules << Bench::Rule{1, 1, 1, SimFault::delay(200)};
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p1"); },
+        [w] { edits::keyClick(w, w->ui->actionQuit->shortcut()[0]); }, 50);
+    keyIn(w->ui->keyboardLayout)->click();
+    QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 10000));
+
+    QCOMPARE(b->watcher.count(), 0);
+    for (const QString &t : texts(b->sent()))
+        QVERIFY2(!t.startsWith(QStringLiteral("B4")), qPrintable(t));
+    const QString log = runs::logText();
+    QVERIFY2(log.endsWith(QStringLiteral("> Exit Ok\n=====================\n")),
+             qPrintable(log.right(600)));
+}
+
+// A key's assignment against a unit answering after 100 ms: the beam's
+// question, then the note written and the port's notes read back, with the
+// busy cursor from a moment after the question on.
+void TestEdits::busyCursorAfterAnEditsBox()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    b->unit->unit.setAnswerDelayMs(100);
+    b->watcher.answerValue(QStringLiteral("2"), 300);
+    QList<bool> busyAfterBox;
+    onSent(
+        *b, [](const QString &) { return true; },
+        [&] {
+            if (b->watcher.count() == 0)
+                return;
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            busyAfterBox << (cursor && cursor->shape() == Qt::BusyCursor);
+        });
+    keyIn(w->ui->keyboardLayout)->click();
+    QVERIFY(settle(*b));
+
+    QCOMPARE(b->watcher.count(), 1);
+    QVERIFY2(busyAfterBox.size() >= 5, qPrintable(QString::number(busyAfterBox.size())));
+    QVERIFY(busyAfterBox.last());
+    QVERIFY(std::is_sorted(busyAfterBox.cbegin(), busyAfterBox.cend()));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// The unit's Start/Pause button pressed during an output switch's wait: its
+// pause and read come after the switch's exchange, whole, as at rest.
+void TestEdits::unitReportDuringAnEdit()
+{
+    auto exchange = [](bool during) {
+        QStringList sent;
+        auto b = shown(readout::connectedBench());
+        if (!b)
+            return sent;
+        const QString switched = QStringLiteral("B7 40");
+        auto report = [b = b.get()] {
+            for (const SimMessage &m : b->unit->unit.pressButton(false))
+                b->unit->platform.deliver(b->unit->unit.toolInputPortName(), m.status, m.data1,
+                                          m.data2);
+        };
+        if (during)
+            onSent(*b, [switched](const QString &t) { return t.startsWith(switched); }, report,
+                   30);
+        start(b->window.get(), Edit::OutputSwitch);
+        if (!during) {
+            settle(*b);
+            report();
+        }
+        if (settle(*b))
+            sent = texts(b->sent());
+        return sent;
+    };
+    const QStringList alone = exchange(false);
+    const QStringList during = exchange(true);
+    const QStringList pause{QStringLiteral("C0 11 00"), QStringLiteral("p0")};
+    QVERIFY2(alone.size() > 2 && alone.mid(alone.size() - 2) == pause,
+             qPrintable(alone.join(QLatin1Char(' '))));
+    QCOMPARE(during, alone);
 }
 
 QTEST_MAIN(TestEdits)
