@@ -1,0 +1,67 @@
+// A user's gesture on the Frames Per Second slider through the window
+// system, against the in-process simulated unit answering at once and after
+// 60 ms: the time from the release to the unit's last write of the rate,
+// the writes after the release, and how many runs ended at the value of the
+// release.
+
+#include "tests/tst_edits_fixture.h"
+
+#include "bench/benchtiming.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// The tool's debug and log lines are not printed.
+void keepQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    qInstallMessageHandler(keepQuiet);
+
+    auto b = edits::shown(readout::connectedBench());
+    if (!b)
+        return 1;
+    QTextStream out(stdout);
+    out << "release to the last write; median of " << runs << " runs\n";
+    bool allAtRelease = true;
+    for (const edits::Gesture gesture : {edits::Gesture::HeldKey, edits::Gesture::Drag}) {
+        for (const int answerMs : {0, 60}) {
+            b->unit->unit.setAnswerDelayMs(0);
+            const int target = gesture == edits::Gesture::Drag ? edits::dragTarget(*b) : -1;
+            b->unit->unit.setAnswerDelayMs(answerMs);
+            QList<double> lastWrite;
+            QList<double> after;
+            int atRelease = 0;
+            for (int i = 0; i < runs; ++i) {
+                const edits::GestureOutcome o = edits::perform(*b, gesture);
+                if (!o.done)
+                    return 1;
+                lastWrite << double(o.lastWriteAfterReleaseMs);
+                after << o.writesAfterRelease;
+                const int expected = gesture == edits::Gesture::Drag ? target : o.atRelease;
+                if (o.slider == expected && o.spinBox == expected && o.unit == expected)
+                    ++atRelease;
+            }
+            allAtRelease = allAtRelease && atRelease == runs;
+            out << QString::asprintf(
+                "%-12s unit answers after %2d ms: last write %6.1f ms after the release "
+                "(%.0f to %.0f), %.0f writes after it, at the release's value in %d of %d\n",
+                gesture == edits::Gesture::Drag ? "drag," : "held Up key,", answerMs,
+                middle(lastWrite), *std::min_element(lastWrite.cbegin(), lastWrite.cend()),
+                *std::max_element(lastWrite.cbegin(), lastWrite.cend()), middle(after),
+                atRelease, runs);
+            out.flush();
+        }
+    }
+    return allAtRelease ? 0 : 2;
+}
