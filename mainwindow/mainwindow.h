@@ -135,9 +135,14 @@ public:
     bool extInHandling = false;
     // Gives the next waiting message its turn once the spacing has passed.
     QTimer extInSpacingTimer;
-    // Rows of messages that came during a run, each with the number of
-    // messages it was dropped for, logged once the run is over.
-    QList<std::pair<int, int>> extInRunDrops;
+    // Rows of messages that came during a run, each with why and for how
+    // many messages it was dropped, logged once the run is over.
+    struct ExtInRowDrops {
+        int row;
+        QString reason;
+        int messages;
+    };
+    QList<ExtInRowDrops> extInRunDrops;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};

@@ -146,17 +146,19 @@ bool MainWindow::extInRowsLeftToAct(const ExtInMessage &message)
             return true;
         dropped.append({row, reason});
     }
-    for (const auto &[row, reason] : dropped) {
+    for (const auto &drop : std::as_const(dropped)) {
         if (!runInProgress()) {
-            logRowDropped(row, reason);
+            logRowDropped(drop.first, drop.second);
             continue;
         }
-        const auto counted = std::find_if(extInRunDrops.begin(), extInRunDrops.end(),
-                                          [row = row](const auto &d) { return d.first == row; });
+        const auto counted = std::find_if(
+            extInRunDrops.begin(), extInRunDrops.end(), [&drop](const ExtInRowDrops &d) {
+                return d.row == drop.first && d.reason == drop.second;
+            });
         if (counted != extInRunDrops.end())
-            ++counted->second;
+            ++counted->messages;
         else
-            extInRunDrops.append({row, 1});
+            extInRunDrops.append({drop.first, drop.second, 1});
     }
     return false;
 }
@@ -325,8 +327,8 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
 // The rows of messages that came during a run, once it is over.
 void MainWindow::logRunDrops()
 {
-    for (const auto &[row, messages] : std::as_const(extInRunDrops))
-        logRowDropped(row, QStringLiteral("a run is going on"), messages);
+    for (const ExtInRowDrops &d : std::as_const(extInRunDrops))
+        logRowDropped(d.row, d.reason, d.messages);
     extInRunDrops.clear();
 }
 
