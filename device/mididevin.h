@@ -40,6 +40,8 @@ public:
 signals:
     void harpInCalled();
     void extInCalled(uchar data1, uchar data2, uchar data3);
+    // The echo of a message of this input to the external output failed.
+    void echoFailed();
 
 private:
     std::atomic<MidiInHandle> hMidiIn{0};

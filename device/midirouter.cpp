@@ -21,16 +21,17 @@ void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
         ztInPort.setLastMessageWord(MidiDevOut::pack(status, data1, data2));
         emit ztInPort.harpInCalled();
     } else if (handle == extInPort.handle()) {
-        // The window holds what comes while the unit is busy with an edit's
-        // request and handles it after the edit; inside a run, whose rows are
-        // dropped anyway, a message that comes while the unit is busy is
-        // dropped here.
-        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0)
-            && !(runGoingOn.load() && comZt4q.isBusy()) && status < 0xF0) {
+        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0) && status < 0xF0) {
+            // The thru echoes each message as it comes, whatever the window
+            // is doing: a Note Off that came late or not at all would hang a
+            // note. The window hears of a failed echo and closes the output.
+            if (!extOutPort.currentPortName().isEmpty()
+                && extOutPort.sendShortMessage(status, data1, data2) != 0)
+                emit extInPort.echoFailed();
             // The window takes each call into its own queue at once: the
             // bound only keeps a window that cannot take them from piling up
-            // calls. This thread alone raises the count, so the test cannot
-            // go stale.
+            // calls; the window logs what it dropped. This thread alone
+            // raises the count, so the test cannot go stale.
             if (extInWaiting.load() < extInHandOverBound) {
                 ++extInWaiting;
                 emit extInPort.extInCalled(status, data1, data2);

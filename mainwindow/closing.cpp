@@ -135,7 +135,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     disconnect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled);
     disconnect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled);
     // The calls still posted to this window are never delivered.
-    resetExtInHandOver();
+    dropWaitingExtIn();
 
     // One write of the session for all that the close keeps: a close cut
     // short leaves the file as it was or as the close writes it, never the

@@ -72,6 +72,10 @@ void MainWindow::firstLoad()
             Qt::QueuedConnection);
     connect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled,
             Qt::QueuedConnection);
+    // A failed echo closes the external output without a word.
+    connect(
+        &extInPort, &MidiDevIn::echoFailed, this,
+        [this] { ui->extMidiOutComboBox->setCurrentIndex(0); }, Qt::QueuedConnection);
 
     if (checkForUpdates()) {
         close();

@@ -136,6 +136,14 @@ public:
     bool extInHandling = false;
     // Gives the next waiting message its turn once the spacing has passed.
     QTimer extInSpacingTimer;
+    // Rows of messages that came during a run, each with why and for how
+    // many messages it was dropped, logged once the run is over.
+    struct ExtInRowDrops {
+        int row;
+        QString reason;
+        int messages;
+    };
+    QList<ExtInRowDrops> extInRunDrops;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
@@ -315,6 +323,8 @@ public:
     void runMappingAction(int row, int value);
     // Clears the hand-over of external messages: nothing waits any more.
     void resetExtInHandOver();
+    // At the close: drops what waits of the external messages, in one log line.
+    void dropWaitingExtIn();
 
     // Software and firmware update.
     bool checkForUpdates();
@@ -613,10 +623,13 @@ private:
     // A handling, a table build, a run or an edit is under way: the next
     // message waits.
     bool extInTurnBlocked() const;
-    bool replaceWaitingValue(const ExtInMessage &message);
+    bool extInRowsLeftToAct(const ExtInMessage &message);
+    bool makeExtInRoom(const ExtInMessage &message);
     bool extInSuperseded(int index) const;
-    bool onlyValueRowsOf(const ExtInMessage &message,
-                         const std::function<bool(const int *)> &newer) const;
+    bool settledGroupWaits(int group, int from) const;
+    bool onlySettlingRowsOf(const ExtInMessage &message,
+                            const std::function<bool(int)> &newer) const;
+    void logRunDrops();
     // Fires a row of the message that `scan` follows, unless it is dropped;
     // true when it acted.
     bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);
@@ -624,6 +637,9 @@ private:
     // The window's control that a row's action stands for.
     QObject *mappingRowDoor(const MappingAction &action) const;
     bool remoteRowDropped(int row, const ExtInScan &scan) const;
+    // Why the row is dropped for a message that `scan` follows; empty when it may act.
+    QString remoteRowDropReason(int row, const ExtInScan &scan) const;
+    void logRowDropped(int row, const QString &reason, int messages = 1) const;
     void applyMappingRule(const MappingAction &action, int value);
 
 private:

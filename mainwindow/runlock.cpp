@@ -169,8 +169,10 @@ void MainWindow::runsChanged()
         closeAfterRun = false;
         QTimer::singleShot(0, this, &MainWindow::close);
     }
-    // The controller's messages that came meanwhile get their turn after it.
-    if (!locked && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty()))
+    // The controller's messages that came meanwhile get their turn after it,
+    // and the rows it dropped their line.
+    if (!locked
+        && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty() || !extInRunDrops.isEmpty()))
         QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 

@@ -1,18 +1,21 @@
-// Messages of the external controller: echoed to the external output, then
-// learned by the row that learns or matched against the mapping rows. Each
-// waits its turn in the window's queue: one handling at a time, begun from
-// the event loop, never inside an edit's or a run's waits, each at least
-// 10 ms after the previous one began.
+// Messages of the external controller: echoed to the external output as they
+// come (the input router), then learned by the row that learns or matched
+// against the mapping rows. A message no row wants is done once echoed; the
+// others wait their turn in the window's queue: one handling at a time,
+// begun from the event loop, never inside an edit's or a run's waits, each
+// at least 10 ms after the previous one began.
 #include "mainwindow/mainwindow.h"
+#include "mapping/mappingtable.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
+#include "app/messages.h"
 #include "app/unitwaits.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDebug>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -37,11 +40,70 @@ bool matchWaits(const int *values, const QList<MainWindow::ExtInMessage> &queue,
         return rowMatches(values, m.status, m.data1, m.data2);
     });
 }
+
+// A row that sets one switch on or off: an output's Enable and Disable rows,
+// an Inverted or Not Inverted row, a sub effect's Enable and Disable rows.
+bool setsSwitch(const MappingAction &a)
+{
+    using Kind = MappingActionKind;
+    return a.kind == Kind::EnableOutput || a.kind == Kind::DisableOutput
+           || (a.kind == Kind::Widget && a.rule == MappingRule::Check);
+}
+
+bool sameSwitch(const MappingAction &a, const MappingAction &b)
+{
+    if (a.kind == MappingActionKind::Widget || b.kind == MappingActionKind::Widget)
+        return a.kind == b.kind && qstrcmp(a.widget, b.widget) == 0;
+    return a.port == b.port && a.number == b.number;
+}
+
+// The rows that settle on their newest message, in groups: a value row alone,
+// the rows that set one switch together. Each group is named by its first row.
+struct SettleGroups {
+    QList<int> groupOf;           // per row; -1: the row acts on every message
+    QHash<int, QList<int>> rows;  // per group, its rows
+};
+
+const SettleGroups &settleGroups()
+{
+    static const SettleGroups groups = [] {
+        SettleGroups g;
+        const QList<MappingRowDefinition> &rows = mappingRowDefinitions();
+        for (int row = 0; row < rows.size(); ++row) {
+            int group = -1;
+            if (rows[row].valueRow) {
+                group = row;
+            } else if (setsSwitch(rows[row].action)) {
+                group = row;
+                for (int first : g.rows.keys()) {
+                    if (setsSwitch(rows[first].action)
+                        && sameSwitch(rows[first].action, rows[row].action))
+                        group = first;
+                }
+            }
+            g.groupOf << group;
+            if (group >= 0)
+                g.rows[group] << row;
+        }
+        return g;
+    }();
+    return groups;
+}
+
+// The messages the router or the queue had no room for, once the queue is empty.
+void logBoundDrops()
+{
+    const int dropped = extInDropped.exchange(0);
+    if (dropped > 0)
+        logLine(QStringLiteral("External MIDI In: dropped %1 messages beyond the %2 waiting")
+                    .arg(dropped)
+                    .arg(extInWaitingBound));
+}
 } // namespace
 
 void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
 {
-    // The close reset the hand-over; this call was posted before it.
+    // Still counted as waiting, the close drops it with the rest.
     if (windowClosing)
         return;
     // The router only raises the count, so a count seen above 0 stays so.
@@ -52,57 +114,119 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
     // a run it came during, a dialog open at its arrival.
     message.underPortsDialog = portsDialogOpen;
     message.underDialog = QApplication::activeModalWidget() != nullptr;
-    if (extInQueue.size() < extInWaitingBound) {
-        extInQueue.append(message);
-    } else if (!replaceWaitingValue(message)) {
+    if (mappingLearnRow.load() < 0 && !extInRowsLeftToAct(message)) {
+        handleWaitingExtIn();
+        return;
+    }
+    if (extInQueue.size() >= extInWaitingBound && !makeExtInRoom(message)) {
         ++extInDropped;
         return;
     }
+    extInQueue.append(message);
     handleWaitingExtIn();
 }
 
-// The message matches a row, and every row it matches is a value row that
-// `newer` also gives a value: it has nothing to act on of its own.
-bool MainWindow::onlyValueRowsOf(const ExtInMessage &message,
-                                 const std::function<bool(const int *)> &newer) const
+// A message with no matching row was done with its echo. One that came
+// during a run, or under a dialog, and has no row that may still act, has
+// its rows dropped here: under a dialog each is logged at once, as the user
+// acts there; during a run they are counted, so that a fader moved through a
+// read-out gives one line per row once the run is over.
+bool MainWindow::extInRowsLeftToAct(const ExtInMessage &message)
 {
+    ExtInScan scan;
+    scan.stamp = message.arrival;
+    scan.underDialog = message.underDialog;
+    scan.underPortsDialog = message.underPortsDialog;
+    QList<std::pair<int, QString>> dropped;
+    for (int row = 0; row < mappingRowCount; ++row) {
+        if (!rowMatches(mappingValues[row], message.status, message.data1, message.data2))
+            continue;
+        const QString reason = remoteRowDropReason(row, scan);
+        if (reason.isEmpty())
+            return true;
+        dropped.append({row, reason});
+    }
+    for (const auto &drop : std::as_const(dropped)) {
+        if (!runInProgress()) {
+            logRowDropped(drop.first, drop.second);
+            continue;
+        }
+        const auto counted = std::find_if(
+            extInRunDrops.begin(), extInRunDrops.end(), [&drop](const ExtInRowDrops &d) {
+                return d.row == drop.first && d.reason == drop.second;
+            });
+        if (counted != extInRunDrops.end())
+            ++counted->messages;
+        else
+            extInRunDrops.append({drop.first, drop.second, 1});
+    }
+    return false;
+}
+
+// The message matches a row, and each row it matches settles a value or a
+// switch whose group `newer` has a newer message for: it has nothing to act
+// on of its own.
+bool MainWindow::onlySettlingRowsOf(const ExtInMessage &message,
+                                    const std::function<bool(int)> &newer) const
+{
+    const QList<int> &groupOf = settleGroups().groupOf;
     bool matched = false;
     for (int row = 0; row < mappingRowCount; ++row) {
-        const int *values = mappingValues[row];
-        if (!rowMatches(values, message.status, message.data1, message.data2))
+        if (!rowMatches(mappingValues[row], message.status, message.data1, message.data2))
             continue;
-        if (!mappingValueRows[row] || !newer(values))
+        if (groupOf[row] < 0 || !newer(groupOf[row]))
             return false;
         matched = true;
     }
     return matched;
 }
 
-// At the bound, a message of a value row takes the place of that row's older
-// waiting message, so that a fader's last value is never the one dropped;
-// only an older one that nothing but the new one's value rows would act on.
-bool MainWindow::replaceWaitingValue(const ExtInMessage &message)
+// Whether a waiting message from `from` on matches a row of the group.
+bool MainWindow::settledGroupWaits(int group, int from) const
 {
-    const auto alsoNew = [&message](const int *values) {
-        return rowMatches(values, message.status, message.data1, message.data2);
+    const QList<int> rows = settleGroups().rows.value(group);
+    return std::any_of(rows.cbegin(), rows.cend(), [this, from](int row) {
+        return matchWaits(mappingValues[row], extInQueue, from);
+    });
+}
+
+// At the bound a waiting message gives way: first the oldest one that a newer
+// message of the same values and switches leaves nothing to do, which loses
+// nothing; else the oldest one that only sets values or switches, counted
+// as dropped. A queue of rows that act on every message keeps its place.
+bool MainWindow::makeExtInRoom(const ExtInMessage &message)
+{
+    const auto alsoNew = [&](int group) {
+        const QList<int> rows = settleGroups().rows.value(group);
+        return std::any_of(rows.cbegin(), rows.cend(), [&](int row) {
+            return rowMatches(mappingValues[row], message.status, message.data1, message.data2);
+        });
     };
-    for (int i = extInQueue.size() - 1; i >= 0; --i) {
-        if (onlyValueRowsOf(extInQueue[i], alsoNew)) {
+    for (int i = 0; i < extInQueue.size(); ++i) {
+        if (onlySettlingRowsOf(extInQueue[i], [&](int group) {
+                return alsoNew(group) || settledGroupWaits(group, i + 1);
+            })) {
             extInQueue.removeAt(i);
-            extInQueue.append(message);
+            return true;
+        }
+    }
+    for (int i = 0; i < extInQueue.size(); ++i) {
+        if (onlySettlingRowsOf(extInQueue[i], [](int) { return true; })) {
+            extInQueue.removeAt(i);
+            ++extInDropped;
             return true;
         }
     }
     return false;
 }
 
-// The waiting message at `index` has nothing to do but its echo: every row
-// it matches is a value row with a newer message waiting.
+// The waiting message at `index` has nothing to do: every row it matches
+// settles a value or a switch with a newer message waiting.
 bool MainWindow::extInSuperseded(int index) const
 {
     return mappingLearnRow.load() < 0
-           && onlyValueRowsOf(extInQueue[index], [this, index](const int *values) {
-                  return matchWaits(values, extInQueue, index + 1);
+           && onlySettlingRowsOf(extInQueue[index], [this, index](int group) {
+                  return settledGroupWaits(group, index + 1);
               });
 }
 
@@ -119,11 +243,9 @@ void MainWindow::handleWaitingExtIn()
 {
     if (windowClosing || extInTurnBlocked())
         return;
+    logRunDrops();
     if (extInDelayedRows.isEmpty() && extInQueue.isEmpty()) {
-        const int dropped = extInDropped.exchange(0);
-        if (dropped > 0)
-            qDebug() << "External MIDI In: dropped" << dropped << "messages beyond the"
-                     << extInWaitingBound << "waiting";
+        logBoundDrops();
         return;
     }
     // A request sent outside any wait has its answer on the way.
@@ -145,17 +267,15 @@ void MainWindow::handleWaitingExtIn()
             const auto [row, scan] = extInDelayedRows.takeFirst();
             runDelayedRow(row, *scan);
         } else {
-            // A fader's older values only wait for their echo: they go in this
-            // turn, so that its newest value follows without a growing lag.
+            // Older values and switches that a newer message settles go in
+            // this turn, so that the newest follows without a growing lag.
             while (extInQueue.size() > 1 && extInSuperseded(0) && !windowClosing)
                 handleExtIn(extInQueue.takeFirst());
             if (!extInQueue.isEmpty() && !windowClosing)
                 handleExtIn(extInQueue.takeFirst());
         }
     }
-    if (windowClosing)
-        extInQueue.clear();
-    else
+    if (!windowClosing)
         extInSpacingTimer.start(int(extInSpacingMs));
 }
 
@@ -164,11 +284,6 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
     const int status = message.status;
     const int d1 = message.data1;
     const int d2 = message.data2;
-
-    // Thru to the external output; a failed send closes it without a word.
-    if (ui->extMidiOutComboBox->currentIndex() > 0
-        && extOutPort.sendShortMessage(status, d1, d2) != 0)
-        ui->extMidiOutComboBox->setCurrentIndex(0);
 
     const int learning = mappingLearnRow.load();
     if (learning >= 0) {
@@ -181,22 +296,22 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
     // Every matching row fires, one after another. A run that a row of this
     // message ran is the message's own and leaves the next rows their turn;
     // a run that came or went before a row's turn without this message drops
-    // that row. A value row acts only on its newest message: while a newer
-    // one of the same row waits, this one is skipped. An action may rebuild
-    // the table (row 3): each row's values are read when the scan reaches it.
-    // A close, also one that waits for the action's end, ends the scan after
-    // the running action.
+    // that row. A value row, and a row that sets a switch, acts only on its
+    // newest message: while a newer one of the same value or switch waits,
+    // this one is skipped. An action may rebuild the table (row 3): each
+    // row's values are read when the scan reaches it. A close, also one that
+    // waits for the action's end, ends the scan after the running action.
     const auto scan = std::make_shared<ExtInScan>();
     scan->stamp = message.arrival;
     scan->underDialog = message.underDialog;
     scan->underPortsDialog = message.underPortsDialog;
     scan->scanning = true;
+    const QList<int> &groupOf = settleGroups().groupOf;
     for (int row = 0; row < mappingRowCount && !windowClosing && !closeAfterEdit; ++row) {
-        const int *values = mappingValues[row];
-        if (!rowMatches(values, status, d1, d2))
+        if (!rowMatches(mappingValues[row], status, d1, d2))
             continue;
         // Skipped for a newer message, it is still logged where it would be dropped.
-        if (mappingValueRows[row] && matchWaits(values, extInQueue, 0)) {
+        if (groupOf[row] >= 0 && settledGroupWaits(groupOf[row], 0)) {
             remoteRowDropped(row, *scan);
             continue;
         }
@@ -209,11 +324,34 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
     scan->scanning = false;
 }
 
+// The rows of messages that came during a run, once it is over.
+void MainWindow::logRunDrops()
+{
+    for (const ExtInRowDrops &d : std::as_const(extInRunDrops))
+        logRowDropped(d.row, d.reason, d.messages);
+    extInRunDrops.clear();
+}
+
 void MainWindow::resetExtInHandOver()
 {
     extInSpacingTimer.stop();
     extInQueue.clear();
     extInDelayedRows.clear();
+    extInRunDrops.clear();
     extInWaiting = 0;
     extInDropped = 0;
+}
+
+// A Quit waits for no message: the handling under way ends, and all that
+// waits, also what the router passed since the close began, is dropped with
+// one line.
+void MainWindow::dropWaitingExtIn()
+{
+    logRunDrops();
+    logBoundDrops();
+    const int waiting = int(extInQueue.size() + extInDelayedRows.size()) + extInWaiting.load();
+    if (waiting > 0)
+        logLine(QStringLiteral("External MIDI In: dropped %1 waiting messages at the close")
+                    .arg(waiting));
+    resetExtInHandOver();
 }

@@ -39,20 +39,32 @@ void selectEntry(QComboBox *combo, int n)
 // the window as it was when it opened. The log says which.
 bool MainWindow::remoteRowDropped(int row, const ExtInScan &scan) const
 {
-    const MappingRowDefinition &definition = mappingRowDefinitions()[row];
-    QString reason;
+    const QString reason = remoteRowDropReason(row, scan);
+    if (!reason.isEmpty())
+        logRowDropped(row, reason);
+    return !reason.isEmpty();
+}
+
+QString MainWindow::remoteRowDropReason(int row, const ExtInScan &scan) const
+{
     if ((runInProgress() || scan.stamp != runLockChanges)
-        && runLockCovers(mappingRowDoor(definition.action)))
-        reason = QStringLiteral("a run is going on");
-    else if (portsDialogOpen || scan.underPortsDialog)
-        reason = QStringLiteral("the MIDI ports dialog is open");
-    else if (QApplication::activeModalWidget() || scan.underDialog)
-        reason = QStringLiteral("a dialog is open");
-    else
-        return false;
-    logLine(QStringLiteral("Remote control row ") + definition.key()
-            + QStringLiteral(" dropped: ") + reason);
-    return true;
+        && runLockCovers(mappingRowDoor(mappingRowDefinitions()[row].action)))
+        return QStringLiteral("a run is going on");
+    if (portsDialogOpen || scan.underPortsDialog)
+        return QStringLiteral("the MIDI ports dialog is open");
+    if (QApplication::activeModalWidget() || scan.underDialog)
+        return QStringLiteral("a dialog is open");
+    return {};
+}
+
+// One line for the row, also when a stream of messages was dropped for it.
+void MainWindow::logRowDropped(int row, const QString &reason, int messages) const
+{
+    QString line = QStringLiteral("Remote control row ") + mappingRowDefinitions()[row].key()
+                   + QStringLiteral(" dropped: ") + reason;
+    if (messages > 1)
+        line += QStringLiteral(" (%1 messages)").arg(messages);
+    logLine(line);
 }
 
 QObject *MainWindow::mappingRowDoor(const MappingAction &a) const

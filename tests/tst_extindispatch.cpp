@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -28,6 +29,7 @@ using readout::child;
 using readout::Message;
 using readout::messagesOf;
 using readout::readRequest;
+using runs::Run;
 
 namespace {
 
@@ -74,20 +76,29 @@ QList<Message> previews(const QList<int> &beams)
     return expected;
 }
 
-// Delivers the messages from the controller, `gapMs` apart, and waits until
-// the window has handled them all.
-void play(Bench &b, const QList<Message> &messages, int gapMs = 0)
+// Delivers the messages from the controller, each at its time from now, and
+// waits until the window has handled them all.
+void playAt(Bench &b, const QList<Message> &messages, const QList<int> &atMs)
 {
     for (int i = 0; i < messages.size(); ++i)
         b.unit->platform.deliver(padsIn, messages[i][0], messages[i][1], messages[i][2],
-                                 i * gapMs);
+                                 atMs[i]);
     // The window keeps handling while the later ones arrive.
-    QTest::qWait(int(messages.size()) * gapMs + 5);
+    QTest::qWait((atMs.isEmpty() ? 0 : atMs.last()) + 5);
     b.unit->platform.waitDelivered();
     QTRY_VERIFY_WITH_TIMEOUT(extInWaiting.load() == 0 && b.window->extInQueue.isEmpty()
                                  && b.window->extInDelayedRows.isEmpty()
                                  && !b.window->extInHandling,
                              10000);
+}
+
+// The same, `gapMs` apart.
+void play(Bench &b, const QList<Message> &messages, int gapMs = 0)
+{
+    QList<int> atMs;
+    for (int i = 0; i < messages.size(); ++i)
+        atMs << i * gapMs;
+    playAt(b, messages, atMs);
 }
 
 QList<Message> echoes(const Bench &b)
@@ -98,6 +109,43 @@ QList<Message> echoes(const Bench &b)
 QList<Message> unitTraffic(const Bench &b)
 {
     return messagesOf(b.unit->platform.sentTo(unitOut));
+}
+
+// What the unit was sent besides parameter reads, with its times.
+QList<FakeMidiPlatform::Sent> unitWrites(const Bench &b)
+{
+    QList<FakeMidiPlatform::Sent> writes = b.unit->platform.sentTo(unitOut);
+    writes.removeIf([](const FakeMidiPlatform::Sent &s) { return readout::readIndex(s) >= 0; });
+    return writes;
+}
+
+// How long the unit's first switch took: from its first message to the
+// answer of the last one sent before `untilMs`, when the next one begins.
+qint64 switchMs(const Bench &b, int answerMs, qint64 untilMs)
+{
+    const QList<FakeMidiPlatform::Sent> traffic = b.unit->platform.sentTo(unitOut);
+    if (traffic.isEmpty())
+        return 0;
+    qint64 last = traffic.first().ms;
+    for (const FakeMidiPlatform::Sent &s : traffic) {
+        if (s.ms < untilMs)
+            last = s.ms;
+    }
+    return last + answerMs - traffic.first().ms;
+}
+
+// How many messages the log says a row was dropped for, in single lines and
+// in lines that count a stream.
+int loggedDrops(const QString &log, const QString &line)
+{
+    int count = 0;
+    const QRegularExpression counted(QRegularExpression::escape(line)
+                                     + QStringLiteral("(?: \\((\\d+) messages\\))?\n"));
+    for (auto it = counted.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        count += m.hasCaptured(1) ? m.captured(1).toInt() : 1;
+    }
+    return count;
 }
 
 // Writes to the unit and reads of FPS one after the other, as a value row sends them.
@@ -157,6 +205,13 @@ private slots:
     void faderLastValue();
     void rowsUnderTheirRowsBox_data();
     void rowsUnderTheirRowsBox();
+    void heldPadWithAftertouch_data();
+    void heldPadWithAftertouch();
+    void switchTaps_data();
+    void switchTaps();
+    void faderDuringARun_data();
+    void faderDuringARun();
+    void quitWithMessagesWaiting();
 };
 
 void TestExtInDispatch::cleanup()
@@ -726,20 +781,27 @@ void TestExtInDispatch::learning()
     QCOMPARE(unitTraffic(*b), QList<Message>{});
 }
 
-// Messages 3 ms apart: each handling begins 10 ms after the previous one.
+// Messages 3 ms apart: each is echoed as it comes, and each handling begins
+// 10 ms after the previous one.
 void TestExtInDispatch::spacing()
 {
-    auto b = controlledBench();
+    auto b = previewBench();
     QVERIFY(b);
     mapRow(b->window.get(), sendNoteRow, 0x90, 60, -1);
 
+    const qint64 start = b->unit->platform.elapsedMs();
     play(*b, {{0x90, 60, 1}, {0x90, 60, 2}, {0x90, 60, 3}}, 3);
 
-    const QList<FakeMidiPlatform::Sent> sent = b->unit->platform.sentTo(padsOut);
-    QCOMPARE(sent.size(), 3);
-    for (int i = 1; i < sent.size(); ++i)
-        QVERIFY2(sent[i].ms - sent[i - 1].ms >= 9,
-                 qPrintable(QStringLiteral("%1 ms apart").arg(sent[i].ms - sent[i - 1].ms)));
+    const QList<FakeMidiPlatform::Sent> echoed = b->unit->platform.sentTo(padsOut);
+    QCOMPARE(echoed.size(), 3);
+    for (int i = 0; i < echoed.size(); ++i)
+        QVERIFY2(echoed[i].ms - (start + 3 * i) < 50,
+                 qPrintable(QStringLiteral("echo %1 at %2 ms").arg(i).arg(echoed[i].ms - start)));
+    const QList<FakeMidiPlatform::Sent> handled = unitWrites(*b);
+    QCOMPARE(messagesOf(handled), previews({0, 0, 0}));
+    for (int i = 1; i < handled.size(); ++i)
+        QVERIFY2(handled[i].ms - handled[i - 1].ms >= 9,
+                 qPrintable(QStringLiteral("%1 ms apart").arg(handled[i].ms - handled[i - 1].ms)));
 }
 
 void TestExtInDispatch::waitingMessagesAfterHeldAction_data()
@@ -791,32 +853,46 @@ void TestExtInDispatch::waitingMessagesAfterHeldAction()
 
 void TestExtInDispatch::boundedHandOver_data()
 {
-    QTest::addColumn<bool>("valueRow");
-    QTest::newRow("notes") << false;
-    QTest::newRow("a fader") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("notes") << "notes";
+    QTest::newRow("a fader") << "fader";
+    QTest::newRow("a switch") << "switch";
+    QTest::newRow("a fader among notes") << "fader among notes";
 }
 
-// With the window's thread blocked, 200 messages from the controller: the
-// first is handled as it comes, and 128 wait behind it. Of notes, those are
-// handled in order, the rest dropped and reported once. A fader's newer
-// value takes the place of its older waiting one, so that its last value is
-// the one the unit gets.
+// With the window's thread blocked, 200 messages from the controller: each
+// is echoed as it comes, the first is handled, and 128 wait behind it. Notes
+// (Send Note) are handled in order, the rest dropped and logged once. A
+// fader's or a switch's newer message takes the place of its older waiting
+// one, so that the unit gets its last one and nothing is lost. Among notes,
+// the fader's waiting value gives way first.
 void TestExtInDispatch::boundedHandOver()
 {
-    QFETCH(bool, valueRow);
+    QFETCH(QString, kind);
+    QFile::remove(logFileName());
     auto b = controlledBench();
     QVERIFY(b);
+    MainWindow *w = b->window.get();
+    const int before = w->portEnableStates[0];
     QList<Message> played;
-    if (valueRow) {
-        mapRow(b->window.get(), fpsRow, 0xB0, 7, -1);
+    if (kind == QLatin1String("fader")) {
+        mapRow(w, fpsRow, 0xB0, 7, -1);
         for (int i = 0; i < 200; ++i)
             played << Message{0xB0, 7, i < 128 ? i : 255 - i};
+    } else if (kind == QLatin1String("switch")) {
+        w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")),
+                               {0x90, 60, -1});
+        w->setMappingRowValues(runs::rowOf(QStringLiteral("Disable Effect 1 - Port 1")),
+                               {0x80, 60, -1});
+        for (int i = 0; i < 200; ++i)
+            played << Message{i % 2 ? 0x80 : 0x90, 60, 100};
     } else {
-        mapRow(b->window.get(), sendNoteRow, 0x90, -1, -1);
+        mapRow(w, sendNoteRow, 0x90, -1, -1);
+        mapRow(w, fpsRow, 0xB0, 7, -1);
         for (int i = 0; i < 200; ++i)
             played << Message{0x90, i >> 7, i & 0x7F};
-        QTest::ignoreMessage(QtDebugMsg,
-                             "External MIDI In: dropped 71 messages beyond the 128 waiting");
+        if (kind != QLatin1String("notes"))
+            played.insert(1, Message{0xB0, 7, 30});
     }
 
     // Delivered while this thread waits, so none of them is handled yet.
@@ -827,20 +903,38 @@ void TestExtInDispatch::boundedHandOver()
     play(*b, {});
     QTest::qWait(50);
 
-    if (valueRow) {
-        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound) << played.last());
+    QCOMPARE(echoes(*b), played);
+    const QString log = runs::logText();
+    if (kind == QLatin1String("fader")) {
         QCOMPARE(unitTraffic(*b), fpsWrites({played.first()[2], played.last()[2]}));
+    } else if (kind == QLatin1String("switch")) {
+        QList<Message> switches;
+        for (const Message &m : unitTraffic(*b)) {
+            if (m[0] == 0xB7 && m[1] == 64)
+                switches << m;
+        }
+        QCOMPARE(switches.size(), 2);
+        QCOMPARE(switches.last()[2], before);
+        QCOMPARE(w->portEnableStates[0], before);
     } else {
-        QCOMPARE(echoes(*b), played.mid(0, extInWaitingBound + 1));
-        QCOMPARE(unitTraffic(*b).size(), extInWaitingBound + 1);
+        const QList<Message> traffic = unitTraffic(*b);
+        for (const Message &m : traffic)
+            QVERIFY(m[0] != 0xB0 || m[1] != 20);
+        QCOMPARE(traffic.size(), extInWaitingBound + 1);
+        const int dropped = int(played.size()) - extInWaitingBound - 1;
+        QVERIFY(log.contains(
+            QStringLiteral("External MIDI In: dropped %1 messages beyond the 128 waiting\n")
+                .arg(dropped)));
     }
+    if (kind == QLatin1String("fader") || kind == QLatin1String("switch"))
+        QVERIFY(!log.contains(QStringLiteral("dropped")));
 }
 
-// Calls already delivered when a table build starts are handled after it,
-// in order.
+// Calls already delivered when a table build starts are echoed as they came
+// and handled after it, in order.
 void TestExtInDispatch::messagesDuringBuildWait()
 {
-    auto b = controlledBench();
+    auto b = previewBench();
     QVERIFY(b);
     const QList<Message> played{{0x90, 60, 1}, {0x90, 60, 2}, {0x90, 60, 3}};
     for (const Message &m : played)
@@ -848,10 +942,12 @@ void TestExtInDispatch::messagesDuringBuildWait()
     b->unit->platform.waitDelivered();
 
     b->window->buildMappingTable(false);
+    mapRow(b->window.get(), sendNoteRow, 0x90, 60, -1);
 
-    QCOMPARE(echoes(*b), QList<Message>{});
-    play(*b, {});
     QCOMPARE(echoes(*b), played);
+    QCOMPARE(unitTraffic(*b), QList<Message>{});
+    play(*b, {});
+    QCOMPARE(unitTraffic(*b), previews({0, 0, 0}));
 }
 
 // A close during an action's wait: no later row fires and no waiting message
@@ -874,7 +970,7 @@ void TestExtInDispatch::closeStopsDispatch()
     QCOMPARE(traffic.first().mid(0, 2), (Message{0xB7, 64}));
     for (const Message &m : traffic)
         QVERIFY(!(m[0] == 0xB0 && m[1] == 20) && !(m[0] == 0xB7 && m[1] == 112));
-    QCOMPARE(echoes(*b).size(), 1);
+    QCOMPARE(echoes(*b).size(), 2);
     QCOMPARE(w->extInQueue.size(), 0);
 }
 
@@ -1051,6 +1147,204 @@ void TestExtInDispatch::rowsUnderTheirRowsBox()
         QVERIFY2(log.contains(QStringLiteral("Remote control row ") + QLatin1String(dropped)
                               + QStringLiteral(" dropped: a dialog is open")),
                  dropped);
+}
+
+void TestExtInDispatch::heldPadWithAftertouch_data()
+{
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QString>("off");
+    QTest::addColumn<int>("holdMs");
+    for (int ms : {500, 1000, 2000, 3000}) {
+        QTest::addRow("Effect 1, %d ms", ms)
+            << "Enable Effect 1 - Port 1" << "Disable Effect 1 - Port 1" << ms;
+        QTest::addRow("Position Inverted, %d ms", ms)
+            << "Position Inverted" << "Position Not Inverted" << ms;
+    }
+}
+
+// A pad held down sends polyphonic aftertouch every 5 ms, which no row wants:
+// every message is echoed as it comes, the press switches on, and the
+// release switches off again within one switch of its arrival.
+void TestExtInDispatch::heldPadWithAftertouch()
+{
+    QFETCH(QString, on);
+    QFETCH(QString, off);
+    QFETCH(int, holdMs);
+    constexpr int answerMs = 10;
+    QFile::remove(logFileName());
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(on), {0x90, 60, -1});
+    w->setMappingRowValues(runs::rowOf(off), {0x80, 60, -1});
+    const QList<int> before = runs::parametersOf(b->unit->unit);
+    b->unit->unit.setAnswerDelayMs(answerMs);
+    QList<Message> played{{0x90, 60, 100}};
+    QList<int> atMs{0};
+    for (int t = 5; t < holdMs; t += 5) {
+        played << Message{0xA0, 60, t / 5 % 128};
+        atMs << t;
+    }
+    played << Message{0x80, 60, 0};
+    atMs << holdMs;
+    const qint64 start = b->unit->platform.elapsedMs();
+
+    playAt(*b, played, atMs);
+
+    QCOMPARE(echoes(*b), played);
+    const QList<FakeMidiPlatform::Sent> writes = unitWrites(*b);
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(runs::parametersOf(b->unit->unit), before);
+    const qint64 late = writes[1].ms - (start + holdMs);
+    const qint64 oneSwitch = switchMs(*b, answerMs, start + holdMs);
+    QVERIFY2(late <= oneSwitch + 100,
+             qPrintable(QStringLiteral("the release acted %1 ms after it came; a switch takes %2 ms")
+                            .arg(late)
+                            .arg(oneSwitch)));
+    QVERIFY(!runs::logText().contains(QStringLiteral("dropped")));
+}
+
+void TestExtInDispatch::switchTaps_data()
+{
+    QTest::addColumn<int>("answerMs");
+    QTest::newRow("unit answering at once") << 0;
+    QTest::newRow("unit answering after 60 ms") << 60;
+}
+
+// Ten taps 50 ms apart on an output's switch: the unit ends in the state of
+// the last tap, its last write within two switches of it, and every message
+// is echoed.
+void TestExtInDispatch::switchTaps()
+{
+    QFETCH(int, answerMs);
+    QFile::remove(logFileName());
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")), {0x90, 60, -1});
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Disable Effect 1 - Port 1")),
+                           {0x80, 60, -1});
+    const QList<int> before = runs::parametersOf(b->unit->unit);
+    const int enabled = w->portEnableStates[0];
+    b->unit->unit.setAnswerDelayMs(answerMs);
+    QList<Message> played;
+    QList<int> atMs;
+    for (int tap = 0; tap < 10; ++tap) {
+        played << Message{0x90, 60, 100} << Message{0x80, 60, 0};
+        atMs << 50 * tap << 50 * tap + 25;
+    }
+    const qint64 start = b->unit->platform.elapsedMs();
+
+    playAt(*b, played, atMs);
+
+    QCOMPARE(echoes(*b), played);
+    QCOMPARE(runs::parametersOf(b->unit->unit), before);
+    QCOMPARE(w->portEnableStates[0], enabled);
+    const QList<FakeMidiPlatform::Sent> writes = unitWrites(*b);
+    QVERIFY(writes.size() >= 2);
+    const qint64 late = writes.last().ms - (start + atMs.last());
+    const qint64 oneSwitch = switchMs(*b, answerMs, writes[1].ms);
+    QVERIFY2(late <= 2 * oneSwitch + 100,
+             qPrintable(QStringLiteral("last write %1 ms after the last tap; a switch takes %2 ms")
+                            .arg(late)
+                            .arg(oneSwitch)));
+    QVERIFY(!runs::logText().contains(QStringLiteral("dropped")));
+}
+
+void TestExtInDispatch::faderDuringARun_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("read-out") << Run::ReadOut;
+    QTest::newRow("configuration load") << Run::MainConfig;
+    QTest::newRow("calibration") << Run::Automatic;
+}
+
+// A fader moved during a run, also while a request waits for the unit's
+// answer: each message is echoed as it comes, none reaches the unit, and
+// each is logged as dropped.
+void TestExtInDispatch::faderDuringARun()
+{
+    QFETCH(Run, run);
+    if (run == Run::MainConfig)
+        QVERIFY(runs::savePresetsUnlikeTheUnit(QStringLiteral("Fader")));
+    QFile::remove(logFileName());
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    mapRow(w, fpsRow, 0xB0, 7, -1);
+    b->unit->unit.setAnswerDelayMs(10);
+    QList<Message> played;
+    QList<int> atMs;
+    for (int i = 0; i < 10; ++i) {
+        played << Message{0xB0, 7, 20 + i};
+        atMs << 30 + 20 * i;
+    }
+    // The calibration waits for a hand until it is stopped.
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, w, [w] {
+        if (w->calibrationRunning)
+            w->on_actionStopCal_triggered();
+    });
+    stopper.start(400);
+    const qint64 start = b->unit->platform.elapsedMs();
+    for (int i = 0; i < played.size(); ++i)
+        b->unit->platform.deliver(padsIn, played[i][0], played[i][1], played[i][2], atMs[i]);
+
+    runs::start(w, run);
+    const qint64 runEnd = b->unit->platform.elapsedMs();
+    play(*b, {});
+
+    const QList<FakeMidiPlatform::Sent> echoed = b->unit->platform.sentTo(padsOut);
+    QCOMPARE(messagesOf(echoed), played);
+    for (int i = 0; i < echoed.size(); ++i) {
+        QVERIFY2(echoed[i].ms < runEnd, "the run ended before the fader");
+        QVERIFY2(echoed[i].ms - (start + atMs[i]) < 50,
+                 qPrintable(QStringLiteral("echo %1 came %2 ms late")
+                                .arg(i)
+                                .arg(echoed[i].ms - start - atMs[i])));
+    }
+    for (const Message &m : unitTraffic(*b))
+        QVERIFY(m[0] != 0xB0 || m[1] != 20);
+    QCOMPARE(loggedDrops(runs::logText(),
+                         QStringLiteral("Remote control row Frames Per Second dropped: a run is going on")),
+             int(played.size()));
+}
+
+// A Quit while a switch's handling waits for the unit, with 60 notes waiting
+// behind it: the window closes within a second of the switch's end, none of
+// the notes reaches the unit, and one line says how many were dropped.
+void TestExtInDispatch::quitWithMessagesWaiting()
+{
+    QFile::remove(logFileName());
+    auto b = previewBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Toggle Effect 1 - Port 1")), {0x90, 1, -1});
+    mapRow(w, sendNoteRow, 0x90, 2, -1);
+    b->unit->unit.setAnswerDelayMs(20);
+    QList<Message> played{{0x90, 1, 0}};
+    for (int i = 0; i < 60; ++i)
+        played << Message{0x90, 2, i};
+    for (int i = 0; i < played.size(); ++i)
+        b->unit->platform.deliver(padsIn, played[i][0], played[i][1], played[i][2], 2 * i);
+    QTimer::singleShot(200, w, [w] { w->ui->actionQuit->trigger(); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(runs::logText().contains(QStringLiteral("Exit Ok")), 10000);
+    const qint64 closed = b->unit->platform.elapsedMs();
+
+    const QList<FakeMidiPlatform::Sent> traffic = b->unit->platform.sentTo(unitOut);
+    QVERIFY(!traffic.isEmpty());
+    QCOMPARE(readout::readIndex(traffic.first()), -1);
+    for (const FakeMidiPlatform::Sent &s : traffic)
+        QVERIFY(s.status() != 0xB7 || s.data1() != 112);
+    QVERIFY2(closed - traffic.last().ms < 1000,
+             qPrintable(QStringLiteral("closed %1 ms after the switch").arg(closed - traffic.last().ms)));
+    QCOMPARE(echoes(*b), played);
+    const QString log = runs::logText();
+    QCOMPARE(log.count(QStringLiteral("External MIDI In: dropped")), 1);
+    const qsizetype line = log.indexOf(QStringLiteral("External MIDI In: dropped 60 waiting messages at the close\n"));
+    QVERIFY(line >= 0);
+    QVERIFY(line < log.indexOf(QStringLiteral("Exit Ok")));
 }
 
 QTEST_MAIN(TestExtInDispatch)

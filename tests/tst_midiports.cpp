@@ -363,11 +363,10 @@ private slots:
                 for (bool waiting : {false, true}) {
                     for (bool run : {false, true}) {
                         for (int status : {0x80, 0xB0, 0xEF, 0xF0, 0xF8, 0xFE}) {
-                            // The window holds what comes while an edit waits for
-                            // the unit; inside a run it would be dropped anyway.
-                            const bool busy = connected && waiting;
-                            const bool emitted =
-                                (connected || learn >= 0) && !(run && busy) && status < 0xF0;
+                            // Also while a request waits for its answer, inside a
+                            // run or not: the echo must not lose a message, and
+                            // the window logs the rows it drops.
+                            const bool emitted = (connected || learn >= 0) && status < 0xF0;
                             QTest::addRow("conn=%d learn=%d wait=%d run=%d status=%02X",
                                           connected, learn, waiting, run, status)
                                 << connected << learn << waiting << run << status << emitted;
@@ -386,7 +385,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, emitted);
         platform.addInput(QStringLiteral("Ext"));
+        platform.addOutput(QStringLiteral("Ext Out"));
         QCOMPARE(extInPort.open(0, nullptr), 0u);
+        QCOMPARE(extOutPort.openByName(QStringLiteral("Ext Out")), 0u);
         comZt4q.setConnected(connected);
         comZt4q.setWaitingFeedback(waiting);
         mappingLearnRow = learnRow;
@@ -395,8 +396,13 @@ private slots:
         routeMidiInput(extInPort.handle(), 0, quint8(status), 7, 64, 0);
         runGoingOn = false;
         QCOMPARE(ext.size(), emitted ? 1 : 0);
-        if (emitted)
+        // Each message passed on is echoed unchanged at once, on this thread.
+        const auto echoed = platform.sentTo(QStringLiteral("Ext Out"));
+        QCOMPARE(echoed.size(), emitted ? 1 : 0);
+        if (emitted) {
             QCOMPARE(ext[0], (QList<QVariant>{uchar(status), uchar(7), uchar(64)}));
+            QCOMPARE(echoed[0].message, MidiDevOut::pack(status, 7, 64));
+        }
         QCOMPARE(ztInPort.lastMessageWord(), 0u);
     }
 
