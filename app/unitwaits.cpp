@@ -44,7 +44,7 @@ void UnitWaits::beginWait()
     emit editWaitBegan();
 }
 
-// The check posted for the edit finds no edit and does nothing.
+// Ends the edit at a run's start; the end check still posted then finds none.
 void UnitWaits::endEditForRun()
 {
     if (editLoopLevel < 0)

@@ -1,6 +1,7 @@
 // Closing the main window: end the run under way, wait for the unit, close
 // the ports, save.
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/deferredinput.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
@@ -80,6 +81,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (UnitWaits::instance().editGoingOn() && !runInProgress()) {
         windowClosing = true;
         closeAfterEdit = true;
+        deferredInput->drop();
         event->ignore();
         ui->statusBar->showMessage(closingNotice());
         return;

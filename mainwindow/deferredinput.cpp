@@ -73,8 +73,12 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     if (type == QEvent::Shortcut && passing.contains(receiver))
         return false;
     // Once held, input keeps its order until the replay.
-    if (held.empty() && !UnitWaits::instance().editGoingOn())
+    if (held.empty() && !UnitWaits::instance().editGoingOn()) {
+        // A button's release that passes ends what a dropped press left.
+        if (type == QEvent::MouseButtonRelease && receiver == window->windowHandle())
+            droppedButtons &= ~static_cast<QMouseEvent *>(event)->button();
         return false;
+    }
     const bool input = isUserInput(type) && receiver == window->windowHandle();
     const auto *action = type == QEvent::Shortcut ? qobject_cast<QAction *>(receiver) : nullptr;
     const auto *owner = action ? qobject_cast<QWidget *>(action->parent()) : nullptr;
@@ -87,6 +91,7 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
         const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
         if (button & buttonsAtEditStart) {
             buttonsAtEditStart &= ~button;
+            droppedButtons &= ~button;
             return false;
         }
     }
@@ -159,7 +164,7 @@ void DeferredInput::replay()
 {
     while (!held.empty() && !window->property(windowClosingProperty).toBool()) {
         QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
-        if (held.empty())
+        if (held.empty() || window->property(windowClosingProperty).toBool())
             break;
         Held h = std::move(held.front());
         held.pop_front();
@@ -170,4 +175,9 @@ void DeferredInput::replay()
         QCoreApplication::sendEvent(h.receiver, h.event.get());
         replayed = outer;
     }
+}
+
+void DeferredInput::drop()
+{
+    held.clear();
 }

@@ -24,10 +24,14 @@ class DeferredInput : public QObject
 public:
     explicit DeferredInput(QWidget *window);
 
-    // The shortcut of `action` is never held (Quit).
+    // The shortcut of `action` is never held (Quit). It still waits in the
+    // window system's queue through a wait of the unit, up to the wait's
+    // end, which hands it over before any box of the edit.
     void passAlways(QAction *action);
     // Hands the held input to its receivers, oldest first.
     void replay();
+    // Forgets the held input: a closing window takes no more.
+    void drop();
 
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override;

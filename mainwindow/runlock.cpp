@@ -6,6 +6,7 @@
 // controller's rows ask the same lock before they act. What the run says on
 // the status line stays there until the run changes it.
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/deferredinput.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
@@ -156,11 +157,15 @@ void MainWindow::runsChanged()
         lockShownPage();
         lockTitles();
     }
-    // A run ends the edit it starts from: the input that edit held is handed
-    // on now, where the lock refuses what it refuses, and the run's Stop and
-    // Quit act at once.
-    if (locked)
+    // A run ends the edit it starts from: the input held before the run,
+    // also what came behind the click that started it, is handed on now,
+    // where the lock refuses what it refuses, and the run's Stop and Quit
+    // act at once.
+    if (locked) {
         UnitWaits::instance().endEditForRun();
+        if (deferredInput)
+            deferredInput->replay();
+    }
     // A refused close's notice lasts as long as the run that refused it.
     if (!firmwareRunInProgress() && ui->statusBar->currentMessage() == firmwareRunNotice())
         ui->statusBar->clearMessage();

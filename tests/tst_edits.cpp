@@ -437,21 +437,31 @@ void TestEdits::busyCursorAfterAnEditsBox()
 // pause and read come after the switch's exchange, whole, as at rest.
 void TestEdits::unitReportDuringAnEdit()
 {
-    auto exchange = [](bool during) {
+    bool heldDuring = false;
+    auto exchange = [&heldDuring](bool during) {
         QStringList sent;
         auto b = shown(readout::connectedBench());
         if (!b)
             return sent;
+        MainWindow *w = b->window.get();
         const QString switched = QStringLiteral("B7 40");
         auto report = [b = b.get()] {
             for (const SimMessage &m : b->unit->unit.pressButton(false))
                 b->unit->platform.deliver(b->unit->unit.toolInputPortName(), m.status, m.data1,
                                           m.data2);
         };
-        if (during)
+        if (during) {
             onSent(*b, [switched](const QString &t) { return t.startsWith(switched); }, report,
                    30);
-        start(b->window.get(), Edit::OutputSwitch);
+            // The switch's first read-back, past its wait: the report came
+            // in the wait and waits for the switch's end.
+            auto reads = std::make_shared<int>(0);
+            onSent(
+                *b,
+                [reads](const QString &t) { return t.startsWith(QLatin1Char('p')) && ++*reads == 1; },
+                [&heldDuring, w] { heldDuring = w->waitingHarpReport != 0; });
+        }
+        start(w, Edit::OutputSwitch);
         if (!during) {
             settle(*b);
             report();
@@ -465,6 +475,7 @@ void TestEdits::unitReportDuringAnEdit()
     const QStringList pause{QStringLiteral("C0 11 00"), QStringLiteral("p0")};
     QVERIFY2(alone.size() > 2 && alone.mid(alone.size() - 2) == pause,
              qPrintable(alone.join(QLatin1Char(' '))));
+    QVERIFY(heldDuring);
     QCOMPARE(during, alone);
 }
 

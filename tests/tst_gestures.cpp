@@ -71,8 +71,8 @@ void TestGestures::typedValueThenLearn_data()
 
 // A value typed in the threshold's spin box, then a press and a release on
 // beam 1's "Click to learn" button: the press's focus change writes the
-// value, and the release comes during that write's read-backs or just
-// after, a few ms later at each try. The learn starts once the value is
+// value, and the release, with a move behind it, comes during that write's
+// read-backs or just after, a few ms later at each try. The learn starts once the value is
 // read back, every time, and stops at its Stop, Esc or Quit.
 void TestGestures::typedValueThenLearn()
 {
@@ -131,7 +131,11 @@ void TestGestures::typedValueThenLearn()
         b->unit->unit.setAnswerDelayMs(30);
         edits::press(learn);
         const int releaseDelayMs = t * (stopper == Stopper::Quit ? 20 : 4);
-        QTimer::singleShot(releaseDelayMs, learn, [learn] { edits::release(learn); });
+        // The hand moves a little as it lets go.
+        QTimer::singleShot(releaseDelayMs, learn, [learn] {
+            edits::release(learn);
+            edits::mouse(learn, learn->rect().center() + QPoint(1, 0), QEvent::MouseMove);
+        });
         const bool ended = QTest::qWaitFor(
             [&, w] {
                 return learning
