@@ -62,6 +62,17 @@ bool SimHost::openPorts(QString *error)
 {
     closePorts();
     midiError_.clear();
+    // Over JACK the trace also marks the server's xruns, once per run. The
+    // watch joins the server before the ports show, so that its arrival
+    // does not change the graph under a peer's first messages.
+    if (trace_.isOpen() && !xrunWatch_ && RtMidi::Api(api_) == RtMidi::UNIX_JACK) {
+        xrunWatch_ = std::make_unique<XrunWatch>();
+        if (xrunWatch_->open())
+            connect(xrunWatch_.get(), &XrunWatch::xrun, this,
+                    [this] { writeTraceLine(QStringLiteral("xrun")); });
+        else
+            qWarning("zt4q-sim: cannot watch the JACK server's xruns");
+    }
     try {
         // The tool's input is the unit's output, and the other way round.
         out_ = std::make_unique<RtMidiOut>(RtMidi::Api(api_), clientName);
@@ -85,15 +96,6 @@ bool SimHost::openPorts(QString *error)
         return false;
     }
     ++generation_;
-    // Over JACK the trace also marks the server's xruns, once per run.
-    if (trace_.isOpen() && !xrunWatch_ && out_->getCurrentApi() == RtMidi::UNIX_JACK) {
-        xrunWatch_ = std::make_unique<XrunWatch>();
-        if (xrunWatch_->open())
-            connect(xrunWatch_.get(), &XrunWatch::xrun, this,
-                    [this] { writeTraceLine(QStringLiteral("xrun")); });
-        else
-            qWarning("zt4q-sim: cannot watch the JACK server's xruns");
-    }
     emit portsOpened(unit_->toolOutputPortName(), unit_->toolInputPortName());
     return true;
 }

@@ -836,6 +836,10 @@ int findPort(Port &port, const QString &name)
     return -1;
 }
 
+// How long the sim's answers may take over JACK on a busy machine; the
+// messages end the wait as soon as they are all there.
+constexpr int answersTimeoutMs = 10000;
+
 Messages collect(RtMidiIn &in, int count, int timeoutMs)
 {
     Messages got;
@@ -901,14 +905,14 @@ void TestSimUnit::overJack()
     send(0xB0, 20, 20);
     send(0xB7, 127, 4);
     send(0xB7, 126, 2);
-    Messages got = collect(*in, 3, 2000);
+    Messages got = collect(*in, 3, answersTimeoutMs);
     QVERIFY(exchange.eventCame(got.size() == 3));
     QCOMPARE(got, Messages({msg(0xB7, 4, 10), msg(0xB7, 4, 20), msg(0xB7, 2, 50)}));
 
     exchange = JackRetry::Exchange();
     unit.process.write("debug 300\npause\n");
     QVERIFY(unit.process.waitForBytesWritten(startTimeoutMs));
-    got = collect(*in, 2, 2000);
+    got = collect(*in, 2, answersTimeoutMs);
     QVERIFY(exchange.eventCame(got.size() == 2));
     QCOMPARE(got, Messages({msg(0xB5, 2, 44), msg(0xB7, 124, 1)}));
 
@@ -922,7 +926,7 @@ void TestSimUnit::overJack()
     QVERIFY(open(*in, *out));
     exchange = JackRetry::Exchange();
     send(0xB7, 127, 4);
-    got = collect(*in, 1, 2000);
+    got = collect(*in, 1, answersTimeoutMs);
     QVERIFY(exchange.eventCame(got.size() == 1));
     QCOMPARE(got, Messages{msg(0xB7, 4, 10)});
 
@@ -934,7 +938,7 @@ void TestSimUnit::overJack()
     send(0xC0, 17, 0);
     send(0xB0, 48, 2);
     send(0xC0, 0, 0);
-    got = collect(*in, 2, 2000);
+    got = collect(*in, 2, answersTimeoutMs);
     QVERIFY(exchange.eventCame(got.size() == 2));
     QCOMPARE(got, Messages({msg(0x80, 0, 0), msg(0x90, 0, 0)}));
 
