@@ -132,6 +132,9 @@ enum class Gesture { Drag, HeldKey };
 struct GestureOutcome {
     bool done = false;
     int atRelease = -1;          // the value the slider showed when the user let go
+    // Input of the gesture was still queued by the window system then: a
+    // repeat made before the release that the slider has yet to show.
+    bool queuedAtRelease = false;
     int slider = -1;             // at the end
     int spinBox = -1;
     int unit = -1;               // the rate the unit holds
@@ -168,6 +171,7 @@ inline GestureOutcome perform(readout::Bench &b, Gesture gesture)
     qint64 releaseMs = -1;
     auto letGo = [&] {
         outcome.atRelease = slider->value();
+        outcome.queuedAtRelease = QWindowSystemInterface::windowSystemEventsQueued() > 0;
         sentAtRelease = b.sent().size();
         releaseMs = platform.elapsedMs();
     };
