@@ -24,8 +24,6 @@ constexpr int fpsRow = 108;
 constexpr int fpsParameter = 4;
 constexpr int sweepLength = 100;
 
-// The tool's debug and log lines are not printed.
-void keepQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 struct Sweep {
     double settledMs = -1;   // from the fader's last message to the unit's last write
@@ -89,10 +87,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    qInstallMessageHandler(keepQuiet);
+    const int runs = runsAsked(argc, argv, 5);
+    const BenchFolder folder(true);
 
     // The fader's control change 7 on the FPS row.
     auto b = controller::controlledBench();

@@ -9,24 +9,14 @@
 #include "bench/benchtiming.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
-
-namespace {
-
-// The tool's debug and log lines are not printed.
-void keepQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    qInstallMessageHandler(keepQuiet);
+    const int runs = runsAsked(argc, argv, 5);
+    const BenchFolder folder(true);
 
     auto b = edits::shown(readout::connectedBench());
     if (!b)

@@ -35,9 +35,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
+    const int runs = runsAsked(argc, argv, 5);
+    const BenchFolder folder(false);
 
     readout::Bench b;
     b.setParameters({{127, 4}});

@@ -95,9 +95,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
+    const int runs = runsAsked(argc, argv, 5);
+    const BenchFolder folder(false);
     if (!runs::savePresetsUnlikeTheUnit(QStringLiteral("Bench")))
         return 1;
     QTextStream out(stdout);

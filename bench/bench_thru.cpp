@@ -31,8 +31,6 @@ constexpr int faderMessages = 20;
 constexpr int faderGapMs = 10;
 constexpr int faderStartMs = 20;
 
-// The tool's debug and log lines are not printed.
-void keepQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 bool settled(const readout::Bench &b)
 {
@@ -119,10 +117,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    QTemporaryDir folder;
-    QDir::setCurrent(folder.path());
-    qInstallMessageHandler(keepQuiet);
+    const int runs = runsAsked(argc, argv, 3);
+    const BenchFolder folder(true);
 
     auto b = controller::controlledBench();
     if (!b)
