@@ -19,9 +19,13 @@ UnitWaits &UnitWaits::instance()
     return waits;
 }
 
-QEventLoop::ProcessEventsFlags UnitWaits::passFlags()
+// An edit that a click or a key began runs inside the platform's delivery of
+// that input, which GLib's event source does not repeat while it lasts: what
+// the window system queued meanwhile is taken from its queue as well.
+void UnitWaits::pass(QEventLoop::ProcessEventsFlags flags)
 {
-    return runGoingOn.load() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | flags);
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
 }
 
 // The edit's code runs only inside its waits and its boxes: back at its own
@@ -75,10 +79,7 @@ void UnitWaits::handOverUserInput()
         return;
     handingOver = true;
     {
-        // Until nothing is pending, at most for the limit. An edit that a
-        // click or a key began runs inside the platform's delivery of that
-        // input, which its event source does not repeat while it lasts: what
-        // the window system queued is taken from its queue as well.
+        // Until nothing is pending, at most for the limit.
         const Wait wait;
         const Pass pass;
         QCoreApplication::processEvents(QEventLoop::AllEvents, handOverLimitMs);

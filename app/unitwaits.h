@@ -8,18 +8,22 @@
 // (runGoingOn) lets the user's input through its waits: its lock keeps every
 // door shut but its own Stop and Quit. Outside a run a wait belongs to an
 // edit, one setting changed as the user changes it with its writes, waits
-// and read-backs: its passes leave the user's input for after the edit, and
-// the window holds the controller's messages until the edit has ended, so
-// that nothing nests inside it and nothing the user did is lost.
+// and read-backs: the window holds the user's input that its passes take,
+// and the controller's messages, until the edit has ended, so that nothing
+// nests inside it and nothing the user did is lost.
 class UnitWaits : public QObject
 {
     Q_OBJECT
 public:
     static UnitWaits &instance();
 
-    // The flags of one event pass inside a wait, user input left out
-    // unless a run is going on.
-    static QEventLoop::ProcessEventsFlags passFlags();
+    // One event pass inside a wait, `flags` added. The user's input is taken
+    // from the platform as it comes: a run lets it through to its Stop and
+    // Quit, an edit's window holds it (DeferredInput). Excluding it instead
+    // would leave it in the platform's own queue (xcb keeps excluded input
+    // aside), where the next loop that takes input, a box of the edit, would
+    // get it.
+    static void pass(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
     // A wait for the unit is under way (an edit's or a run's).
     bool waiting() const { return waitDepth > 0 || passDepth > 0; }
     // An edit has waited for the unit and not yet come back to the event

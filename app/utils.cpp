@@ -20,14 +20,14 @@ void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs)
     if (limitMs >= 0) {
         const qint64 left = limitMs + 1 - clock.elapsed();
         if (left <= 0) {
-            QCoreApplication::processEvents(UnitWaits::passFlags());
+            UnitWaits::pass();
             return;
         }
         wake.setSingleShot(true);
         wake.setTimerType(Qt::PreciseTimer);
         wake.start(int(std::min<qint64>(left, INT_MAX)));
     }
-    QCoreApplication::processEvents(UnitWaits::passFlags() | QEventLoop::WaitForMoreEvents);
+    UnitWaits::pass(QEventLoop::WaitForMoreEvents);
     // Qt's plain Unix event dispatcher (without GLib) returns from its sleep
     // before it delivers the posted events that woke it, such as a queued
     // signal from the MIDI thread: they belong to this pass.
@@ -38,7 +38,7 @@ void processPendingEvents()
 {
     const UnitWaits::Wait wait;
     const UnitWaits::Pass pass;
-    QCoreApplication::processEvents(UnitWaits::passFlags());
+    UnitWaits::pass();
 }
 
 void processEventsOrSleep()

@@ -16,8 +16,9 @@ class QTabWidget;
 void processEventsOrSleep(const QElapsedTimer &clock, qint64 limitMs);
 // The same pass without a time limit.
 void processEventsOrSleep();
-// Handles the events that are pending and returns. Both passes leave the
-// user's input for later outside a run (UnitWaits).
+// Handles the events that are pending and returns. Both passes take the
+// user's input as it comes; outside a run the edit's window holds it for
+// after the edit (UnitWaits).
 void processPendingEvents();
 // Waits at least ms milliseconds while processing events, so the window stays
 // alive; the thread sleeps between events.

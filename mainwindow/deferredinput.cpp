@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -43,13 +44,43 @@ const QKeyEvent *repeatOf(const QEvent *event, int key)
     const auto *keyEvent = static_cast<const QKeyEvent *>(event);
     return keyEvent->isAutoRepeat() && keyEvent->key() == key ? keyEvent : nullptr;
 }
+
+// The top-level widget that a platform window shows: the window system
+// delivers the user's input to that window, which then finds the widget.
+QWidget *topLevelOf(const QObject *receiver)
+{
+    if (!receiver || !receiver->isWindowType())
+        return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *top : tops) {
+        if (top->windowHandle() == receiver)
+            return top;
+    }
+    return nullptr;
+}
+
+// The window of the widget a shortcut (an action's, a QShortcut's) lives in.
+QWidget *shortcutWindow(const QObject *receiver)
+{
+    const auto *owner = qobject_cast<const QWidget *>(receiver->parent());
+    return owner ? owner->window() : nullptr;
+}
+
+QWidget *widgetAt(QWidget *top, const QEvent *event)
+{
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    QWidget *at = top->childAt(mouse->position().toPoint());
+    return at ? at : top;
+}
 } // namespace
 
 DeferredInput::DeferredInput(QWidget *window) : QObject(window), window(window)
 {
     qApp->installEventFilter(this);
-    connect(&UnitWaits::instance(), &UnitWaits::editBegan, this,
-            [this] { buttonsAtEditStart = QGuiApplication::mouseButtons(); });
+    connect(&UnitWaits::instance(), &UnitWaits::editBegan, this, [this] {
+        buttonsAtEditStart = QGuiApplication::mouseButtons();
+        modalAtEditStart = QApplication::activeModalWidget();
+    });
 }
 
 void DeferredInput::passAlways(QAction *action)
@@ -57,7 +88,7 @@ void DeferredInput::passAlways(QAction *action)
     passing << action;
 }
 
-// Input comes from the window system to the window's own platform window,
+// Input comes from the window system to a platform window of the tool,
 // which then finds the widget; a key that is a shortcut reaches the action.
 // Replayed once the edit is over, it passes.
 bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
@@ -67,23 +98,21 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     // typed value's edit may run in between, and the press's release must
     // not reach the widget before the press does.
     if (type == QEvent::MouseButtonPress)
-        pressInDelivery = receiver == window->windowHandle();
-    if (event == replayed)
-        return false;
-    if (type == QEvent::Shortcut && passing.contains(receiver))
+        pressInDelivery = receiver->isWindowType();
+    if (event == replayed || passes(receiver, event))
         return false;
     // Once held, input keeps its order until the replay.
     if (held.empty() && !UnitWaits::instance().editGoingOn()) {
         // A button's release that passes ends what a dropped press left.
-        if (type == QEvent::MouseButtonRelease && receiver == window->windowHandle())
+        if (type == QEvent::MouseButtonRelease && receiver->isWindowType())
             droppedButtons &= ~static_cast<QMouseEvent *>(event)->button();
         return false;
     }
-    const bool input = isUserInput(type) && receiver == window->windowHandle();
-    const auto *action = type == QEvent::Shortcut ? qobject_cast<QAction *>(receiver) : nullptr;
-    const auto *owner = action ? qobject_cast<QWidget *>(action->parent()) : nullptr;
-    const bool shortcut = owner && (owner == window || window->isAncestorOf(owner));
-    if (!input && !shortcut)
+    const bool input = isUserInput(type) && receiver->isWindowType();
+    if (!input && type != QEvent::Shortcut)
+        return false;
+    // The edit's own box takes its answer.
+    if (inEditsBox(input ? topLevelOf(receiver) : shortcutWindow(receiver)))
         return false;
     // The release of the press that began the edit ends that gesture (a spin
     // box's or a slider's repeat) where it is, when nothing waits before it.
@@ -99,19 +128,46 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     return true;
 }
 
-QWidget *DeferredInput::widgetAt(const QEvent *event) const
+// Quit's shortcut, and a click on its entry in an open menu.
+bool DeferredInput::passes(QObject *receiver, const QEvent *event) const
 {
-    const auto *mouse = static_cast<const QMouseEvent *>(event);
-    QWidget *at = window->childAt(mouse->position().toPoint());
-    return at ? at : window;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Shortcut)
+        return std::any_of(passing.begin(), passing.end(),
+                           [receiver](const QPointer<QAction> &a) { return a == receiver; });
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        || !receiver->isWindowType())
+        return false;
+    const auto *menu = qobject_cast<const QMenu *>(topLevelOf(receiver));
+    const QAction *entry =
+        menu ? menu->actionAt(static_cast<const QMouseEvent *>(event)->position().toPoint())
+             : nullptr;
+    return entry && std::any_of(passing.begin(), passing.end(),
+                                [entry](const QPointer<QAction> &a) { return a == entry; });
+}
+
+// A modal window opened since the edit began is the edit's own box; a popup
+// opened from it (a list of its own) belongs to it.
+bool DeferredInput::inEditsBox(const QWidget *top) const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == modalAtEditStart)
+        return false;
+    for (const QWidget *w = top; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (w == modal)
+            return true;
+    }
+    return false;
 }
 
 void DeferredInput::hold(QObject *receiver, const QEvent *event)
 {
     const QEvent::Type type = event->type();
     Held h{receiver, std::unique_ptr<QEvent>(event->clone()), nullptr};
-    if (isPress(type))
-        h.target = widgetAt(event);
+    if (isPress(type)) {
+        if (QWidget *top = topLevelOf(receiver))
+            h.target = widgetAt(top, event);
+    }
     // Of the pointer's moves in a row only the newest counts.
     if (type == QEvent::MouseMove && !held.empty()
         && held.back().event->type() == QEvent::MouseMove && held.back().receiver == receiver) {
@@ -141,8 +197,9 @@ bool DeferredInput::stillMeant(const Held &h)
         return true;
     const auto *mouse = static_cast<const QMouseEvent *>(h.event.get());
     if (isPress(type)) {
-        const bool meant = h.target && h.target == widgetAt(mouse) && h.target->isVisible()
-                           && h.target->isEnabled();
+        QWidget *top = topLevelOf(h.receiver);
+        const bool meant = h.target && top && h.target == widgetAt(top, mouse)
+                           && h.target->isVisible() && h.target->isEnabled();
         if (meant)
             droppedButtons &= ~mouse->button();
         else

@@ -11,12 +11,13 @@
 class QAction;
 class QWidget;
 
-// The user's input to one window that reaches it while an edit goes on:
-// the edit's waits leave it queued, each wait hands it over here as it ends,
-// before a box of the edit could take it (a window under a modal box drops
-// it), and it is given back to the window, in order, once the edit is over
-// or a run begins. A gesture ends where the user ended it: of held pointer
-// moves only the newest counts, a key's held repeat gives way to its
+// The user's input to the tool's windows, its menus and popups included,
+// while an edit goes on: the edit's waits take it from the platform as it
+// comes and it is held here, before a box of the edit could take it (a
+// window under a modal box drops it), then given back, in order, once the
+// edit is over or a run begins. Only the boxes the edit itself shows take
+// their input at once. A gesture ends where the user ended it: of held
+// pointer moves only the newest counts, a key's held repeat gives way to its
 // release, and a held click acts only on the widget it was made on.
 class DeferredInput : public QObject
 {
@@ -24,9 +25,8 @@ class DeferredInput : public QObject
 public:
     explicit DeferredInput(QWidget *window);
 
-    // The shortcut of `action` is never held (Quit). It still waits in the
-    // window system's queue through a wait of the unit, up to the wait's
-    // end, which hands it over before any box of the edit.
+    // `action` is never held (Quit): neither its shortcut nor a click on
+    // its entry in an open menu.
     void passAlways(QAction *action);
     // Hands the held input to its receivers, oldest first.
     void replay();
@@ -45,15 +45,19 @@ private:
     };
     void hold(QObject *receiver, const QEvent *event);
     bool stillMeant(const Held &h);
-    QWidget *widgetAt(const QEvent *event) const;
+    bool passes(QObject *receiver, const QEvent *event) const;
+    bool inEditsBox(const QWidget *top) const;
 
     QWidget *window;
     std::deque<Held> held;
     QList<QPointer<QAction>> passing;
     const QEvent *replayed = nullptr;
     Qt::MouseButtons buttonsAtEditStart;
+    // The modal window open when the edit began: one opened later is the
+    // edit's own box.
+    QPointer<QWidget> modalAtEditStart;
     // Buttons whose held press was dropped: their moves and release go too.
     Qt::MouseButtons droppedButtons;
-    // A press has reached the window and not yet the widget under it.
+    // A press has reached its window and not yet the widget under it.
     bool pressInDelivery = false;
 };
