@@ -14,6 +14,8 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -41,7 +43,11 @@ enum class Edit {
     BeamNote,
     BeamEnable,
     KeyAssignment,
-    ModeSelector
+    ModeSelector,
+    // Frames Per Second, from the controller's row and from a value typed
+    // in its spin box.
+    RateRow,
+    RateTyped
 };
 
 // The unit's defaults, but for Effect 1 of port 1 switched on (kind 4) for
@@ -100,6 +106,9 @@ void start(MainWindow *w, Edit edit)
     case Edit::ModeSelector:
         pickNext(w->midiModeCombos[0][0][0]);
         break;
+    case Edit::RateRow:
+    case Edit::RateTyped:
+        break;
     }
 }
 
@@ -127,6 +136,36 @@ void give(Bench &b, Input input)
         b.unit->platform.deliver(controller::padsIn, rowChannel, rowData1, 64);
         break;
     }
+}
+
+// The rate's edits, each to 120 from the 100 set here: the controller's
+// row (0xB0, 7, 55) through the router, or 120 typed in the spin box and
+// ended by Return through the window system.
+constexpr int rowData2For120 = 55;
+
+void setRate100(MainWindow *w)
+{
+    controller::mapRow(w, runs::rowOf(QStringLiteral("Frames Per Second")), rowChannel, rowData1,
+                       -1);
+    const QSignalBlocker quiet(w->ui->FPSSlider);
+    const QSignalBlocker quietBox(w->ui->FPSspinBox);
+    w->ui->FPSSlider->setValue(100);
+    w->ui->FPSspinBox->setValue(100);
+}
+
+void startRate(Bench &b, Edit edit)
+{
+    MainWindow *w = b.window.get();
+    if (edit == Edit::RateRow) {
+        b.unit->platform.deliver(controller::padsIn, rowChannel, rowData1, rowData2For120);
+        return;
+    }
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("120"));
+    edits::keyClick(w, Qt::Key_Return);
 }
 
 struct Outcome {
@@ -228,6 +267,8 @@ private slots:
     void quitDuringAKeysBeamCountRead();
     void busyCursorAfterAnEditsBox();
     void unitReportDuringAnEdit();
+    void quitWithTogglesWaiting();
+    void menuEntryDuringAnEdit();
 };
 
 void TestEdits::inputWaitsForAnEdit_data()
@@ -318,6 +359,10 @@ void TestEdits::quitDuringASilentWrite_data()
     QTest::newRow("the second try answered") << Edit::Setting << 8 << 1 << QList<int>{} << false;
     QTest::newRow("beam count, no answer, Ctrl+Q")
         << Edit::BeamCount << 1 << 3 << QList<int>{505, 1104} << true;
+    QTest::newRow("rate from the controller, no answer, Ctrl+Q")
+        << Edit::RateRow << 4 << 3 << QList<int>{505, 311} << true;
+    QTest::newRow("rate typed, no answer, Ctrl+Q")
+        << Edit::RateTyped << 4 << 3 << QList<int>{505, 311} << true;
 }
 
 // Quit during the wait for a setting's read-back that the unit does not
@@ -331,9 +376,14 @@ void TestEdits::quitDuringASilentWrite()
     QFETCH(int, silentTries);
     QFETCH(QList<int>, codes);
     QFETCH(bool, keyed);
-    auto b = shown(readout::connectedBench());
+    const bool rate = edit == Edit::RateRow || edit == Edit::RateTyped;
+    auto b = shown(rate ? controller::controlledBench() : readout::connectedBench());
     QVERIFY(b);
     MainWindow *w = b->window.get();
+    if (rate) {
+        setRate100(w);
+        QVERIFY(settle(*b));
+    }
     // As after the connection: a read that fails for good drops it.
     QObject::connect(&comZt4q, &ComHwZt4q::comFailed, w, &MainWindow::setDisconnectedState,
                      Qt::UniqueConnection);
@@ -356,8 +406,11 @@ void TestEdits::quitDuringASilentWrite()
             else
                 w->ui->actionQuit->trigger();
         },
-        100);
-    start(w, edit);
+        rate ? 300 : 100);
+    if (rate)
+        startRate(*b, edit);
+    else
+        start(w, edit);
     QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 15000));
     const qsizetype atClose = b->sent().size();
     QTest::qWait(300);
@@ -476,6 +529,98 @@ void TestEdits::unitReportDuringAnEdit()
     QVERIFY2(alone.size() > 2 && alone.mid(alone.size() - 2) == pause,
              qPrintable(alone.join(QLatin1Char(' '))));
     QVERIFY(heldDuring);
+    QCOMPARE(during, alone);
+}
+
+// Ten "Toggle Effect 2 - Port 1" messages against a unit answering after
+// 20 ms, each toggle an edit of half a second; Ctrl+Q through the window
+// system 300 ms in: the toggle under way ends, the rest are dropped with one
+// line, and the window closes within a second of the unit's last message.
+void TestEdits::quitWithTogglesWaiting()
+{
+    auto b = shown(controller::controlledBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Toggle Effect 2 - Port 1")),
+                           {0x90, 1, -1});
+    b->unit->unit.setAnswerDelayMs(20);
+    b->clearSent();
+    for (int i = 0; i < 10; ++i)
+        b->unit->platform.deliver(controller::padsIn, 0x90, 1, 100, 20 * i);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(300, w, [w] { edits::keyClick(w, w->ui->actionQuit->shortcut()[0]); });
+    QVERIFY(QTest::qWaitFor([w] { return !w->isVisible(); }, 30000));
+    const qint64 closedMs = b->unit->platform.elapsedMs();
+    const qint64 quitToCloseMs = clock.elapsed() - 300;
+
+    const QList<FakeMidiPlatform::Sent> traffic = b->sent();
+    QVERIFY(!traffic.isEmpty());
+    const QStringList heard = texts(traffic);
+    const auto switches = std::count_if(heard.cbegin(), heard.cend(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("B7 40"));
+    });
+    QVERIFY2(switches <= 2, qPrintable(heard.join(QLatin1Char(' '))));
+    QVERIFY2(closedMs - traffic.last().ms < 1000,
+             qPrintable(QStringLiteral("closed %1 ms after the unit's last message, %2 ms "
+                                       "after the Quit")
+                            .arg(closedMs - traffic.last().ms)
+                            .arg(quitToCloseMs)));
+    const QString log = runs::logText();
+    QCOMPARE(log.count(QStringLiteral("External MIDI In: dropped")), 1);
+    QVERIFY2(log.endsWith(QStringLiteral("> Exit Ok\n=====================\n")),
+             qPrintable(log.right(600)));
+}
+
+// Pause clicked in the open Commands menu while a controller's Enable
+// Effect 1 waits for the unit: the unit hears the switch whole, then the
+// pause, as when the click comes after the switch.
+void TestEdits::menuEntryDuringAnEdit()
+{
+    auto exchange = [](bool during) {
+        QStringList sent;
+        auto b = shown(controller::controlledBench());
+        if (!b)
+            return sent;
+        MainWindow *w = b->window.get();
+        w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")),
+                               {0x90, 1, -1});
+        QMenuBar *bar = w->menuBar();
+        QMenu *menu = w->ui->menuCommands;
+        const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+        edits::mouse(bar, title, QEvent::MouseButtonPress);
+        edits::mouse(bar, title, QEvent::MouseButtonRelease);
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)
+            || !w->ui->actionPause->isVisible())
+            return sent;
+        QTest::qWait(100);
+        auto clickPause = [menu, w] {
+            const QPoint entry = menu->actionGeometry(w->ui->actionPause).center();
+            edits::mouse(menu, entry, QEvent::MouseMove);
+            edits::mouse(menu, entry, QEvent::MouseButtonPress);
+            edits::mouse(menu, entry, QEvent::MouseButtonRelease);
+        };
+        b->clearSent();
+        if (during) {
+            onSent(
+                *b, [](const QString &t) { return t.startsWith(QStringLiteral("B7 40")); },
+                clickPause, 30);
+        }
+        b->unit->platform.deliver(controller::padsIn, 0x90, 1, 100);
+        if (!settle(*b))
+            return sent;
+        if (!during) {
+            clickPause();
+            if (!settle(*b))
+                return sent;
+        }
+        sent = texts(b->sent());
+        return sent;
+    };
+    const QStringList alone = exchange(false);
+    const QStringList during = exchange(true);
+    QVERIFY2(alone.size() > 14 && alone.first().startsWith(QStringLiteral("B7 40")),
+             qPrintable(alone.join(QLatin1Char(' '))));
     QCOMPARE(during, alone);
 }
 
