@@ -168,6 +168,33 @@ void startRate(Bench &b, Edit edit)
     edits::keyClick(w, Qt::Key_Return);
 }
 
+// Opens `menu` from the menu bar with a click through the window system,
+// as a user does before a controller starts an edit.
+bool openMenu(MainWindow *w, QMenu *menu)
+{
+    QMenuBar *bar = w->menuBar();
+    const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+    edits::mouse(bar, title, QEvent::MouseButtonPress);
+    edits::mouse(bar, title, QEvent::MouseButtonRelease);
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+        return false;
+    QTest::qWait(100);
+    return true;
+}
+
+// A click on `entry` of the open `menu`, through the window system.
+void clickEntry(QMenu *menu, QAction *entry)
+{
+    const QPoint at = menu->actionGeometry(entry).center();
+    edits::mouse(menu, at, QEvent::MouseMove);
+    edits::mouse(menu, at, QEvent::MouseButtonPress);
+    edits::mouse(menu, at, QEvent::MouseButtonRelease);
+}
+
+// How the user quits: the action itself, Ctrl+Q or the menu's Quit entry
+// through the window system.
+enum class Quitter { Action, Keys, MenuEntry };
+
 struct Outcome {
     bool tried = false;
     QStringList sent;            // the unit's requests from the edit on
@@ -252,6 +279,7 @@ QTime timeOf(const QString &line)
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Quitter)
 
 class TestEdits : public QObject
 {
@@ -352,17 +380,21 @@ void TestEdits::quitDuringASilentWrite_data()
     QTest::addColumn<int>("index");         // the read-back the unit leaves unanswered
     QTest::addColumn<int>("silentTries");
     QTest::addColumn<QList<int>>("codes");  // the boxes of the write's failure
-    QTest::addColumn<bool>("keyed");        // Ctrl+Q through the window system
-    QTest::newRow("no answer") << Edit::Setting << 8 << 3 << QList<int>{505, 10136} << false;
+    QTest::addColumn<Quitter>("quitter");
+    QTest::newRow("no answer") << Edit::Setting << 8 << 3 << QList<int>{505, 10136}
+                               << Quitter::Action;
     QTest::newRow("no answer, Ctrl+Q") << Edit::Setting << 8 << 3 << QList<int>{505, 10136}
-                                       << true;
-    QTest::newRow("the second try answered") << Edit::Setting << 8 << 1 << QList<int>{} << false;
+                                       << Quitter::Keys;
+    QTest::newRow("no answer, the menu's Quit")
+        << Edit::Setting << 8 << 3 << QList<int>{505, 10136} << Quitter::MenuEntry;
+    QTest::newRow("the second try answered") << Edit::Setting << 8 << 1 << QList<int>{}
+                                             << Quitter::Action;
     QTest::newRow("beam count, no answer, Ctrl+Q")
-        << Edit::BeamCount << 1 << 3 << QList<int>{505, 1104} << true;
+        << Edit::BeamCount << 1 << 3 << QList<int>{505, 1104} << Quitter::Keys;
     QTest::newRow("rate from the controller, no answer, Ctrl+Q")
-        << Edit::RateRow << 4 << 3 << QList<int>{505, 311} << true;
+        << Edit::RateRow << 4 << 3 << QList<int>{505, 311} << Quitter::Keys;
     QTest::newRow("rate typed, no answer, Ctrl+Q")
-        << Edit::RateTyped << 4 << 3 << QList<int>{505, 311} << true;
+        << Edit::RateTyped << 4 << 3 << QList<int>{505, 311} << Quitter::Keys;
 }
 
 // Quit during the wait for a setting's read-back that the unit does not
@@ -375,7 +407,7 @@ void TestEdits::quitDuringASilentWrite()
     QFETCH(int, index);
     QFETCH(int, silentTries);
     QFETCH(QList<int>, codes);
-    QFETCH(bool, keyed);
+    QFETCH(Quitter, quitter);
     const bool rate = edit == Edit::RateRow || edit == Edit::RateTyped;
     auto b = shown(rate ? controller::controlledBench() : readout::connectedBench());
     QVERIFY(b);
@@ -384,6 +416,10 @@ void TestEdits::quitDuringASilentWrite()
         setRate100(w);
         QVERIFY(settle(*b));
     }
+    // The menu open before the edit: a click on its title during the edit
+    // would wait for the edit's end.
+    if (quitter == Quitter::MenuEntry)
+        QVERIFY(openMenu(w, w->ui->menuMenu));
     // As after the connection: a read that fails for good drops it.
     QObject::connect(&comZt4q, &ComHwZt4q::comFailed, w, &MainWindow::setDisconnectedState,
                      Qt::UniqueConnection);
@@ -401,10 +437,17 @@ void TestEdits::quitDuringASilentWrite()
             if (tried)
                 return;
             tried = true;
-            if (keyed)
-                edits::keyClick(w, w->ui->actionQuit->shortcut()[0]);
-            else
+            switch (quitter) {
+            case Quitter::Action:
                 w->ui->actionQuit->trigger();
+                break;
+            case Quitter::Keys:
+                edits::keyClick(w, w->ui->actionQuit->shortcut()[0]);
+                break;
+            case Quitter::MenuEntry:
+                clickEntry(w->ui->menuMenu, w->ui->actionQuit);
+                break;
+            }
         },
         rate ? 300 : 100);
     if (rate)
@@ -585,21 +628,10 @@ void TestEdits::menuEntryDuringAnEdit()
         MainWindow *w = b->window.get();
         w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")),
                                {0x90, 1, -1});
-        QMenuBar *bar = w->menuBar();
         QMenu *menu = w->ui->menuCommands;
-        const QPoint title = bar->actionGeometry(menu->menuAction()).center();
-        edits::mouse(bar, title, QEvent::MouseButtonPress);
-        edits::mouse(bar, title, QEvent::MouseButtonRelease);
-        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)
-            || !w->ui->actionPause->isVisible())
+        if (!openMenu(w, menu) || !w->ui->actionPause->isVisible())
             return sent;
-        QTest::qWait(100);
-        auto clickPause = [menu, w] {
-            const QPoint entry = menu->actionGeometry(w->ui->actionPause).center();
-            edits::mouse(menu, entry, QEvent::MouseMove);
-            edits::mouse(menu, entry, QEvent::MouseButtonPress);
-            edits::mouse(menu, entry, QEvent::MouseButtonRelease);
-        };
+        auto clickPause = [menu, w] { clickEntry(menu, w->ui->actionPause); };
         b->clearSent();
         if (during) {
             onSent(
