@@ -178,6 +178,8 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
 
     portsReady = true;
     connectDevice();
+    if (!comZt4q.isConnected())
+        showNotConnectedActions();
 
     forcedRefreshRunning = false;
     refreshRunning = false;

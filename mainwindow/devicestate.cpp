@@ -28,13 +28,17 @@ void MainWindow::setDisconnectedState()
         ui->midiInComboBox->setCurrentIndex(0);
     }
 
-    ui->actionStopCal->setVisible(false);
     ui->menuOutils->setEnabled(true);
     ui->menuMenu->setEnabled(true);
 
     lockTrackedWidgets(true);
     setTrackedWidgetState(0, true, false);
-    setCalibrationActionsState(false, false);
+    // A look for the unit keeps the tool bar's places, greyed, until it
+    // knows whether the unit is there; it ends on the not-connected bar.
+    if (refreshRunning)
+        setCalibrationActionsState(false, ui->actionLearn_One_Angle->isVisible());
+    else
+        showNotConnectedActions();
 
     ui->SNButton->setVisible(forTests);
     ui->menuCommands->setEnabled(false);
@@ -64,6 +68,15 @@ void MainWindow::setDisconnectedState()
         ui->tabWidget->removeTab(firmwarePage);
 
     showNotConnectedTexts();
+}
+
+// Whatever run the unit was lost in, the bar is the one of a window that
+// never had a unit.
+void MainWindow::showNotConnectedActions()
+{
+    ui->actionStopCal->setVisible(false);
+    showStartAndPause(true, true);
+    setCalibrationActionsState(false, false);
 }
 
 void MainWindow::showNotConnectedTexts()

@@ -85,6 +85,16 @@ public:
     }
 };
 
+// Whether a line may break at the space at `space`: not beside a dash,
+// which would stand alone at a line's edge.
+bool breakableSpace(const QString &label, qsizetype space)
+{
+    const auto dash = [&label](qsizetype i) {
+        return i >= 0 && i < label.size() && label.at(i).category() == QChar::Punctuation_Dash;
+    };
+    return !dash(space - 1) && !dash(space + 1);
+}
+
 // A label wider than the bar's icons goes on two lines, broken at the space
 // that leaves the wider line narrowest, and every button grows by a line to
 // hold them: the whole bar then fits the form's width in either language,
@@ -103,6 +113,8 @@ void labelsOnTwoLines(QToolBar *bar)
         int narrowest = 0;
         for (qsizetype space = label.indexOf(QLatin1Char(' ')); space >= 0;
              space = label.indexOf(QLatin1Char(' '), space + 1)) {
+            if (!breakableSpace(label, space))
+                continue;
             const int wider = std::max(metrics.horizontalAdvance(label.left(space)),
                                        metrics.horizontalAdvance(label.mid(space + 1)));
             if (best < 0 || wider < narrowest) {

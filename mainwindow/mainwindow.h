@@ -203,6 +203,9 @@ public:
     // The status label and the firmware page's status of a window that
     // reaches no unit.
     void showNotConnectedTexts();
+    // The tool bar of a window that reaches no unit: Start and Pause side by
+    // side, greyed; neither Stop nor the calibration actions.
+    void showNotConnectedActions();
 
     // Tracked widgets, calibration actions and texts.
     void lockTrackedWidgets(bool hide);

@@ -2,8 +2,9 @@
 // the window's dark sheet, the unit's busy and lost boxes dark, disabled
 // controls dimmed, check boxes and radio buttons in three looks, disabled
 // selectors and no live control during the runs, the menu titles and the
-// status line during the runs, a tool bar whole at rest and a run's lock
-// that moves nothing, the status of a read-out, Qt's own texts in the
+// status line during the runs, a tool bar whole at rest, a run's lock
+// that moves nothing, a bar that keeps its places when the unit is lost and
+// during F5, and labels broken between words, the status of a read-out, Qt's own texts in the
 // session language, the version notes the build ships, and the language
 // menu's mark.
 
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -210,6 +212,34 @@ void addLanguageRows()
     QTest::newRow("fr") << "fr";
 }
 
+// One row for each session language, width (the session's default and the
+// form's) and run named in the column `column`.
+void addRunRows(const char *column, std::initializer_list<const char *> runs)
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<int>("width");
+    for (const char *language : {"en", "fr"}) {
+        for (int width : {1150, 1342}) {
+            for (const char *run : runs)
+                QTest::addRow("%s %d %s", language, width, run)
+                    << QString::fromLatin1(language) << QString::fromLatin1(run) << width;
+        }
+    }
+}
+
+// Shows the window `width` wide, its tool bar laid out; false when it does
+// not show or the bar is not that wide.
+bool showAtWidth(MainWindow *w, int width)
+{
+    w->show();
+    w->resize(width, 718);
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    QTest::qWait(50);
+    return w->ui->toolBar->width() == width;
+}
+
 // The menus of the menu bar whose titles are bright, by name.
 QStringList brightTitles(MainWindow *w)
 {
@@ -305,6 +335,10 @@ private slots:
     void toolBarWholeAtRest();
     void lockMovesNothing_data();
     void lockMovesNothing();
+    void toolBarKeepsItsPlaces_data();
+    void toolBarKeepsItsPlaces();
+    void toolBarLabelsBreakBetweenWords_data();
+    void toolBarLabelsBreakBetweenWords();
     void readoutStatus_data();
     void readoutStatus();
     void qtTextsInTheSessionLanguage_data();
@@ -837,28 +871,14 @@ void TestDesktopLook::toolBarWholeAtRest()
         w->refreshAllPorts();
         QVERIFY(comZt4q.isConnected());
     }
-    w->show();
-    w->resize(1342, 718);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::qWait(50);
-    QCOMPARE(w->ui->toolBar->width(), 1342);
+    QVERIFY(showAtWidth(w, 1342));
     keepPicture(w, QStringLiteral("at rest ") + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(inTheExtension(w).join(QStringLiteral(", ")), QString());
 }
 
 void TestDesktopLook::lockMovesNothing_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("run");
-    QTest::addColumn<int>("width");
-    for (const char *language : {"en", "fr"}) {
-        // The session's default width and the form's.
-        for (int width : {1150, 1342}) {
-            for (const char *run : {"learn one angle", "calibrate angles", "read-out"})
-                QTest::addRow("%s %d %s", language, width, run)
-                    << QString::fromLatin1(language) << QString::fromLatin1(run) << width;
-        }
-    }
+    addRunRows("run", {"learn one angle", "calibrate angles", "read-out"});
 }
 
 // A run's lock greys the window without moving anything: every tool-bar
@@ -879,11 +899,7 @@ void TestDesktopLook::lockMovesNothing()
     w->refreshAllPorts();
     QVERIFY(comZt4q.isConnected());
     b.unit->unit.setHand(SimHand::Cue, 3000);
-    w->show();
-    w->resize(width, 718);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::qWait(50);
-    QCOMPARE(w->ui->toolBar->width(), width);
+    QVERIFY(showAtWidth(w, width));
     QVERIFY(w->ui->actionPause->isVisible());
     const QStringList before = windowLayout(w);
     const QStringList outside = inTheExtension(w);
@@ -943,6 +959,120 @@ void TestDesktopLook::lockMovesNothing()
     QTest::qWait(20);
     QCOMPARE(windowLayout(w), before);
     QCOMPARE(inTheExtension(w), outside);
+}
+
+void TestDesktopLook::toolBarKeepsItsPlaces_data()
+{
+    addRunRows("change", {"unit lost in learn one angle", "F5"});
+}
+
+// The tool bar has a rest with a unit and one without, and a change of
+// state goes from one to the other without stops between: a Learn One
+// Angle whose unit falls silent while the window waits for the hand leaves
+// the bar as the not-connected rest shows it, and F5 over a connected unit
+// moves nothing and sends nothing into the extension from its start to its
+// end, its read-out included.
+void TestDesktopLook::toolBarKeepsItsPlaces()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, change);
+    QFETCH(int, width);
+    const Language translations(language);
+    Bench b;
+    MainWindow *w = b.window.get();
+    QVERIFY(showAtWidth(w, width));
+    const QStringList notConnected = windowLayout(w);
+    const QStringList notConnectedOutside = inTheExtension(w);
+    w->refreshAllPorts();
+    QVERIFY(comZt4q.isConnected());
+    QTest::qWait(50);
+    const QStringList connected = windowLayout(w);
+    const QStringList connectedOutside = inTheExtension(w);
+    b.clearSent();
+
+    if (change == QLatin1String("F5")) {
+        // Each misplaced line with the status of the first moment it showed.
+        QMap<QString, QString> faults;
+        const auto check = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QStringList wrong;
+            for (const QString &line : windowLayout(w)) {
+                if (!connected.contains(line))
+                    wrong << line;
+            }
+            if (inTheExtension(w) != connectedOutside)
+                wrong << QStringLiteral("in the extension ")
+                             + inTheExtension(w).join(QStringLiteral(", "));
+            for (const QString &line : std::as_const(wrong)) {
+                if (!faults.contains(line))
+                    faults.insert(line, QStringLiteral("\"%1\": ").arg(w->ui->statusLabel->text()));
+            }
+        };
+        // At every request of the read-out, and between them.
+        auto forward = b.unit->platform.onSend;
+        b.unit->platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+            check();
+            forward(out, s, d1, d2);
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, w, check);
+        watch.start(5);
+        w->ui->actionUpdate_All->trigger();
+        watch.stop();
+        b.unit->platform.onSend = forward;
+        QVERIFY(comZt4q.isConnected());
+        QVERIFY(b.reads().size() > 300);
+        QStringList found;
+        for (auto it = faults.cbegin(); it != faults.cend(); ++it)
+            found << it.value() + it.key();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QTest::qWait(20);
+        QCOMPARE(windowLayout(w), connected);
+        QCOMPARE(inTheExtension(w), connectedOutside);
+        return;
+    }
+    // Silent for good from the state read that follows the start of
+    // detection, when Stop shows.
+    b.rules << Bench::Rule{0, 2, 1, std::nullopt};
+    b.watcher.answerValue(QStringLiteral("1"));
+    w->ui->actionLearn_One_Angle->trigger();
+    QVERIFY(!w->runInProgress());
+    QVERIFY(!comZt4q.isConnected());
+    QCOMPARE(calibration::codes(b.watcher), QList<int>{505});
+    QTest::qWait(20);
+    keepPicture(w, QStringLiteral("after ") + QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(windowLayout(w), notConnected);
+    QCOMPARE(inTheExtension(w), notConnectedOutside);
+}
+
+void TestDesktopLook::toolBarLabelsBreakBetweenWords_data()
+{
+    addLanguageRows();
+}
+
+// A label that goes on two lines keeps a dash with a word of its line: no
+// line of a tool-bar label begins or ends with one.
+void TestDesktopLook::toolBarLabelsBreakBetweenWords()
+{
+    QFETCH(QString, language);
+    const Language translations(language);
+    Bench b;
+    const auto isDash = [](QChar c) { return c.category() == QChar::Punctuation_Dash; };
+    QStringList faults;
+    int twoLines = 0;
+    for (QAction *action : b.window->ui->toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QStringList lines = action->iconText().split(QLatin1Char('\n'));
+        twoLines += lines.size() > 1;
+        for (const QString &line : lines) {
+            const QString words = line.trimmed();
+            if (words.isEmpty() || isDash(words.front()) || isDash(words.back()))
+                faults << action->iconText().replace(QLatin1Char('\n'), QLatin1String(" / "));
+        }
+    }
+    QVERIFY(twoLines > 0);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestDesktopLook::readoutStatus_data()

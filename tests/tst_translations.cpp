@@ -1,7 +1,7 @@
 // The refresh of the French translations (scripts/update-translations.sh):
 // lupdate drops, with -no-obsolete, every message it no longer finds in the
 // code, so a text the tool translates but lupdate cannot see would lose its
-// French at the next refresh.
+// French at the next refresh. The French texts keep their guillemets' spaces.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -96,6 +96,31 @@ private slots:
             if (ts.translations.count(k) > 1)
                 doubled << k.text();
         QVERIFY2(doubled.isEmpty(), qPrintable(doubled.join('\n')));
+    }
+
+    // French guillemets hold their words with no-break spaces: a plain space
+    // lets a line break leave « or » alone at a line's edge.
+    void guillemetsHoldTheirWords()
+    {
+        const TsFile ts = readTs(readFile(tsPath));
+        const QChar noBreak(0x00A0);
+        QStringList loose;
+        int pairs = 0;
+        for (auto it = ts.translations.cbegin(); it != ts.translations.cend(); ++it) {
+            const QString &t = it.value();
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const bool opening = t.at(i) == u'«';
+                if (!opening && t.at(i) != u'»')
+                    continue;
+                pairs += opening;
+                const qsizetype inside = opening ? i + 1 : i - 1;
+                if (inside < 0 || inside >= t.size() || t.at(inside) != noBreak)
+                    loose << it.key().text() + " -> " + t;
+            }
+        }
+        QVERIFY(pairs > 0);
+        loose.removeDuplicates();
+        QVERIFY2(loose.isEmpty(), qPrintable(loose.join('\n')));
     }
 
     // The script refreshes a copy that also holds a translated message no code

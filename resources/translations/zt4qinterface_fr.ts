@@ -1350,8 +1350,8 @@ Click on &apos;Load Firmware file&apos; to update
 Or click on &apos;Exit Firmware Updater&apos; to Exit and return to the ZT4Q Interface</source>
         <translation>YV Firmware Updater connecté
 
-Cliquez sur « Charger un fichier firmware » pour mettre à jour
-Ou cliquez sur « Quitter le Firmware Updater » pour quitter et revenir à l&apos;interface ZT4Q</translation>
+Cliquez sur « Charger un fichier firmware » pour mettre à jour
+Ou cliquez sur « Quitter le Firmware Updater » pour quitter et revenir à l&apos;interface ZT4Q</translation>
     </message>
     <message>
         <source>Wait a few seconds for initialization...</source>
@@ -1783,7 +1783,7 @@ Contenu de cette nouvelle version :
 Before starting this calibration, please verify the number of beams projected by your laser.
 
 You have currently set the number of beams to </source>
-        <translation>Après avoir cliqué sur « OK », interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
+        <translation>Après avoir cliqué sur « OK », interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
 
 Avant de lancer cette calibration, vérifiez le nombre de faisceaux projetés par votre laser.
 
@@ -1795,11 +1795,11 @@ Le nombre de faisceaux est actuellement réglé à </translation>
     </message>
     <message>
         <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam! - t=</source>
-        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau ! - t=</translation>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau ! - t=</translation>
     </message>
     <message>
         <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam!</source>
-        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau !</translation>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau !</translation>
     </message>
     <message>
         <source>Calibration done!</source>
