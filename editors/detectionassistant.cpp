@@ -134,7 +134,7 @@ void MainWindow::detectionAssistant()
     // A stopped run, by the Stop here or in the background phase, has no
     // answer to judge: it ends as stopped, with no warning.
     if (calibrationStopped()) {
-        // S stays at L: the decision below ends the run.
+        // The signal stays at the background level, where the run ends.
     } else if (!lastMessageIsDetection()) {
         stopCalibrationRequested = true;
         calibrationWarning(unexpected, 304, QStringLiteral("xxx"));
