@@ -131,7 +131,11 @@ void MainWindow::detectionAssistant()
     const QString unexpected =
         tr("Something unexpected happened, please restart the detection calibration");
     int signal = level;
-    if (!lastMessageIsDetection()) {
+    // A stopped run, by the Stop here or in the background phase, has no
+    // answer to judge: it ends as stopped, with no warning.
+    if (calibrationStopped()) {
+        // The signal stays at the background level, where the run ends.
+    } else if (!lastMessageIsDetection()) {
         stopCalibrationRequested = true;
         calibrationWarning(unexpected, 304, QStringLiteral("xxx"));
     } else {

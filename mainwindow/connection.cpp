@@ -263,8 +263,11 @@ void MainWindow::connectDevice()
             return;
         setStatusLabelText(tr("DFU connected"));
         ui->actionLoad_Firmware_2_0->setText(tr("Exit Firmware Updater"));
-        if (updated)
+        if (updated) {
+            automaticExitQueued = true;
+            runsChanged();
             QTimer::singleShot(0, this, [this] { exitUpdaterMode(); });
+        }
         return;
     }
 

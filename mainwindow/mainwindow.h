@@ -352,8 +352,8 @@ public:
     };
     UpdaterControls updaterControls() const;
     void setUpdaterControls(const UpdaterControls &enabled);
-    // A flash or the automatic update is under way: the window closes only
-    // after it, and no second run or exit starts.
+    // A flash or the automatic update, up to its exit, is under way: the
+    // window closes only after it, and no second run or exit starts.
     bool firmwareRunInProgress() const;
     // A firmware run or the updater mode's entry talks to the unit through
     // its ports: nothing refreshes the ports, connects, restarts the unit or
@@ -694,6 +694,9 @@ private:
     void refuseLegacyBootloader();
     bool flashRunning = false;
     bool automaticUpdateRunning = false;
+    // A flashed automatic update waits for its queued exit to the normal
+    // mode: the update is over only then.
+    bool automaticExitQueued = false;
     // Set from the first read of the updater mode's entry to its end.
     bool updaterEntryRunning = false;
     // The bootloader found on entering the mode.

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 int xruns = 0;
@@ -26,32 +27,48 @@ class RetryCases : public QObject
     // The run of the current case, from 1.
     int run() const { return runs.value(QString::fromLatin1(QTest::currentTestFunction())); }
 
-    // A flash whose first run sent page 0 again under an xrun, `againAfterMs`
-    // after its first check, which the unit answered 1 ms after it with
-    // `answer` (none: the check was lost on the way); the page sent again was
-    // confirmed. The trace marks the xrun `xrunAfterCheckMs` after the check
-    // when given. The next run's flash confirms each page at once.
-    void flashUnderXrun(const QString &answer, qint64 againAfterMs, qint64 xrunAfterCheckMs = -1)
+    // The lines of a unit's trace, in the order of their times.
+    using Trace = std::multimap<qint64, QString>;
+    static QString traceText(const Trace &lines)
+    {
+        QString text;
+        for (const auto &[ms, line] : lines)
+            text += QStringLiteral("%1 %2\n").arg(ms).arg(line);
+        return text;
+    }
+    // A flash of page 0, ended at 20 ms and checked at 21 ms. The first run,
+    // under an xrun, adds `firstRun` to the unit's trace, and the tool's log
+    // counts `logged` pages sent again in it. The unit confirms the last check
+    // 1 ms after it; the next run's flash confirms each page at once.
+    void flashPageZero(const Trace &firstRun, int logged)
     {
         const JackRetry::Exchange flash;
         const bool first = run() == 1;
         xruns += first;
-        QString trace = QStringLiteral("20 recv B1 7F 00\n21 recv B2 00 7F\n");
-        qint64 confirmedMs = 22;
-        if (first) {
-            if (!answer.isEmpty())
-                trace += QStringLiteral("22 sent %1\n").arg(answer);
-            if (xrunAfterCheckMs >= 0)
-                trace += QStringLiteral("%1 xrun\n").arg(21 + xrunAfterCheckMs);
-            const qint64 againMs = 21 + againAfterMs;
-            trace += QStringLiteral("%1 recv B1 7F 00\n%2 recv B2 00 7F\n")
-                         .arg(againMs)
-                         .arg(againMs + 1);
-            confirmedMs = againMs + 2;
-        }
-        trace += QStringLiteral("%1 sent C6 00 00\n").arg(confirmedMs);
+        Trace trace{{20, QStringLiteral("recv B1 7F 00")}, {21, QStringLiteral("recv B2 00 7F")}};
+        if (first)
+            trace.insert(firstRun.begin(), firstRun.end());
+        trace.emplace(trace.rbegin()->first + 1, QStringLiteral("sent C6 00 00"));
         QString why;
-        QVERIFY2(everyPageConfirmed(flash, trace, first ? 1 : 0, &why), qPrintable(why));
+        QVERIFY2(everyPageConfirmed(flash, traceText(trace), first ? logged : 0, &why),
+                 qPrintable(why));
+    }
+    // A flash whose first run sent page 0 again, `againAfterMs` after its
+    // first check, which the unit answered 1 ms after it with `answer` (none:
+    // the check was lost on the way); the page sent again was confirmed. The
+    // trace marks the xrun `xrunAfterCheckMs` after the check when given.
+    void flashUnderXrun(const QString &answer, qint64 againAfterMs, qint64 xrunAfterCheckMs = -1,
+                        int logged = 1)
+    {
+        Trace firstRun;
+        if (!answer.isEmpty())
+            firstRun.emplace(22, QStringLiteral("sent ") + answer);
+        if (xrunAfterCheckMs >= 0)
+            firstRun.emplace(21 + xrunAfterCheckMs, QStringLiteral("xrun"));
+        const qint64 againMs = 21 + againAfterMs;
+        firstRun.emplace(againMs, QStringLiteral("recv B1 7F 00"));
+        firstRun.emplace(againMs + 1, QStringLiteral("recv B2 00 7F"));
+        flashPageZero(firstRun, logged);
     }
     // The tool's wait for an acknowledge ran out.
     static constexpr qint64 fullLimitMs = ComHwDfu::acknowledgeLimitMs + 1;
@@ -138,7 +155,28 @@ private slots:
     {
         flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs, 1000);
     }
+    // The xrun came at the check, before the unit confirmed it.
+    void acknowledgeAfterXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), fullLimitMs, 0); }
     void checkLostUnderXrun() { flashUnderXrun(QString(), fullLimitMs); }
+    // The log does not count the page the tool sent again.
+    void pageSentAgainUnloggedUnderXrun() { flashUnderXrun(QString(), fullLimitMs, -1, 0); }
+    // The log counts a page sent again that the unit never got again: its
+    // one check was confirmed.
+    void pageLoggedNotSentAgainUnderXrun() { flashPageZero({}, 1); }
+    // The first run lost the check's answer and the re-check's: after the
+    // re-check the page went again in full, which the log, counting the
+    // failed first check alone, does not count.
+    void recheckLostUnderXrun()
+    {
+        const qint64 recheckMs = 21 + fullLimitMs;
+        const qint64 againMs = recheckMs + 1 + fullLimitMs;
+        flashPageZero({{recheckMs, QStringLiteral("recv B1 7F 00")},
+                       {recheckMs + 1, QStringLiteral("recv B2 00 7F")},
+                       {againMs, QStringLiteral("recv B0 00 00")},
+                       {againMs + 1, QStringLiteral("recv B1 7F 00")},
+                       {againMs + 2, QStringLiteral("recv B2 00 7F")}},
+                      1);
+    }
     // The tool misread the confirmation and sent the page again at once.
     void confirmationMisreadUnderXrun() { flashUnderXrun(QStringLiteral("C6 00 00"), 2); }
     // The tool gave up on the acknowledge after the read's limit.

@@ -74,8 +74,8 @@ private slots:
     }
 
     // Quit during the flash of the update: the flash runs to its end and its
-    // result box, then the window closes. The unit, told nothing more, stays
-    // in its updater, and "Exit Ok" ends the log.
+    // result box, the unit is sent back to its normal mode, then the window
+    // closes without looking for it again, and "Exit Ok" ends the log.
     void quitDuringTheFlash()
     {
         f->serveSigned(firmwareName, firmware);
@@ -97,10 +97,12 @@ private slots:
         QCOMPARE(f->unit->unit.bootloader().image(), firmwarefixture::pagesOf(firmware));
         QCOMPARE(f->unit->unit.bootloader().acknowledgedEnds(), 1);
         QVERIFY(seenTitle(*f->watcher, QStringLiteral("SUCCESS")));
-        QCOMPARE(f->unit->unit.mode(), SimMode::Updater);
-        QVERIFY(matching(f->unit->platform.sentTo(QStringLiteral("YV Firmware Updater")), 0xC4,
-                         126, 0)
-                    .isEmpty());
+        QCOMPARE(f->unit->unit.mode(), SimMode::Normal);
+        const QList<FakeMidiPlatform::Sent> exits =
+            matching(f->unit->platform.sentTo(QStringLiteral("YV Firmware Updater")), 0xC4, 126, 0);
+        QCOMPARE(exits.size(), 1);
+        for (const FakeMidiPlatform::Sent &sent : f->unit->platform.sentTo(unitOut))
+            QVERIFY2(sent.ms < exits.constFirst().ms, "the unit was read after its way back");
         QCOMPARE(firmwarefixture::exitNotLast(), QString());
     }
 

@@ -44,6 +44,14 @@ void prepare(Bench &b, int background, int hand, int speedLimit,
     });
 }
 
+QList<int> parameterTable(const SimulatedUnit &unit)
+{
+    QList<int> table;
+    for (int index = 0; index < SimulatedUnit::parameterCount; ++index)
+        table.append(unit.parameter(index));
+    return table;
+}
+
 QString statusText(const Bench &b)
 {
     return b.window->ui->statusBar->currentMessage();
@@ -238,13 +246,14 @@ void TestDetectionAssistant::stopInEachWait_data()
 
     const std::optional<Messages> none;
     const std::optional<Messages> detectionOnly = Messages{msg(0x80, 0, 0, 60)};
-    // A stopped background phase still asks for the hand, and finds no detection.
+    // A stopped background phase still shows its box; the user's Stop is no
+    // unexpected answer, in the wait for the hand or before it.
     QTest::newRow("background, no detection") << 0 << 0 << none << none << "B0 30 7C" << 1 << 100
-                                              << QList<int>{304};
+                                              << QList<int>();
     QTest::newRow("background, no level") << 0 << 0 << detectionOnly << none << "B0 30 7C" << 1
-                                          << 300 << QList<int>{304};
+                                          << 300 << QList<int>();
     QTest::newRow("interaction") << 1000 << 0 << none << none << "B0 30 7C" << 3 << 300
-                                 << QList<int>{304};
+                                 << QList<int>();
     QTest::newRow("interaction's level") << 1000 << 0 << none << detectionOnly << "B0 30 7C" << 3
                                          << 400 << QList<int>();
     QTest::newRow("speed search") << 1000 << 3000 << none << none << "B0 12 03" << 1 << 30
@@ -266,6 +275,7 @@ void TestDetectionAssistant::stopInEachWait()
     prepare(*b, background, hand, 128, interaction);
     if (firstCycle)
         b->unit->unit.scriptReplies(*firstCycle);
+    const QList<int> tableAtStart = parameterTable(b->unit->unit);
     auto stoppedAt = std::make_shared<int>(-1);
     auto seen = std::make_shared<int>(0);
     onSent(
@@ -287,6 +297,8 @@ void TestDetectionAssistant::stopInEachWait()
     QCOMPARE(thresholdOf(b->unit->unit), 500);
     QCOMPARE(b->unit->unit.parameter(5), 6);
     QCOMPARE(b->unit->unit.parameter(6), 31);
+    // Nothing else of the unit's settings changed either.
+    QCOMPARE(parameterTable(b->unit->unit), tableAtStart);
     QCOMPARE(b->window->ui->detLevelSlider->value(), 500);
     QCOMPARE(b->window->ui->minTimeSlider->value(), 5);
     QCOMPARE(b->window->ui->maxTimeSlider->value(), 15);

@@ -28,9 +28,9 @@ private slots:
         QTest::newRow("wrong answer to a page check under an xrun")
             << "wrongAnswerToCheckUnderXrun" << false << 1 << "";
         const QString times = QStringLiteral("page 0 sent again at %1 ms, %2 ms after its check at "
-                                             "21 ms (acknowledge limit 2000 ms, less 85 ms for "
+                                             "%3 ms (acknowledge limit 2000 ms, less 85 ms for "
                                              "delivery); ");
-        const QString afterLimit = times.arg(2022).arg(2001);
+        const QString afterLimit = times.arg(2022).arg(2001).arg(21);
         const QString lostConfirmation =
             QStringLiteral("the unit's confirmation at 22 ms was lost in an xrun at 47 ms");
         QTest::newRow("page acknowledge lost in an xrun")
@@ -40,10 +40,30 @@ private slots:
             << QStringLiteral("the tool sent a page again after a confirmation the transport is "
                               "not shown to have lost: ")
                    + afterLimit
-                   + QStringLiteral("the unit confirmed it at 22 ms, with no xrun within 85 ms of it");
+                   + QStringLiteral("the unit confirmed it at 22 ms, with no xrun in the 85 ms "
+                                    "after it");
+        QTest::newRow("page acknowledge sent 1 ms after the xrun")
+            << "acknowledgeAfterXrun" << false << 1
+            << QStringLiteral("the tool sent a page again after a confirmation the transport is "
+                              "not shown to have lost: ")
+                   + afterLimit
+                   + QStringLiteral("the unit confirmed it at 22 ms, with no xrun in the 85 ms "
+                                    "after it");
         QTest::newRow("page check lost under an xrun")
             << "checkLostUnderXrun" << true << 2
             << afterLimit + QStringLiteral("the unit sent no confirmation");
+        QTest::newRow("page sent again, not counted in the log, under an xrun")
+            << "pageSentAgainUnloggedUnderXrun" << false << 1
+            << "the tool's log counts 0 page(s) sent again, the unit's trace 1";
+        QTest::newRow("page counted in the log, not sent again, under an xrun")
+            << "pageLoggedNotSentAgainUnderXrun" << false << 1
+            << "the tool's log counts 1 page(s) sent again, the unit's trace 0";
+        QTest::newRow("page check and re-check lost under an xrun")
+            << "recheckLostUnderXrun" << true << 2
+            << QStringLiteral("2 page(s) sent again for an acknowledge the transport lost: ")
+                   + afterLimit + QStringLiteral("the unit sent no confirmation; ")
+                   + times.arg(4024).arg(2001).arg(2023)
+                   + QStringLiteral("the unit sent no confirmation");
         QTest::newRow("page sent again 1 ms after its confirmation under an xrun")
             << "confirmationMisreadUnderXrun" << false << 1 << "";
         QTest::newRow("page sent again before the acknowledge limit under an xrun")
@@ -51,7 +71,7 @@ private slots:
         QTest::newRow("page sent again 1600 ms after its check, its acknowledge lost")
             << "pageSentAgainBeforeLimitUnderXrun" << false << 1
             << QStringLiteral("the tool sent a page again before its acknowledge limit: ")
-                   + times.arg(1621).arg(1600) + lostConfirmation;
+                   + times.arg(1621).arg(1600).arg(21) + lostConfirmation;
     }
     void rule()
     {

@@ -113,15 +113,21 @@ void MainWindow::exitUpdaterMode()
 {
     // Leaving in the middle of a flash would leave the unit half written,
     // and leaving among the entry's reads would look for the unit inside them.
-    // A close put off to a flash's end starts nothing after it.
-    if (updaterExchangeRunning() || windowClosing)
+    // A close put off to a flash's end starts nothing after it. The
+    // automatic update's own queued exit is its last step.
+    if ((updaterExchangeRunning() && !automaticExitQueued) || windowClosing)
         return;
     {
         // The unit restarts in its normal mode: nothing looks for it meanwhile.
         const RunMark leaving(this, unitExchangeRunning);
+        automaticExitQueued = false;
         comDfu.sendMessage(0xC4, 126, 0);
         ztOutPort.close();
         comDfu.setConnected(false);
+        // A Quit put off for the automatic update closes the window as the
+        // mark goes: the unit is on its way back, and nothing reads it again.
+        if (closeAfterRun)
+            return;
         setStatusLabelText(tr("Wait a few seconds for initialization..."));
         setUpdaterControls({false, false, false, false});
         ui->menuOutils->setEnabled(false);
@@ -214,7 +220,7 @@ void MainWindow::refuseLegacyBootloader()
 
 bool MainWindow::firmwareRunInProgress() const
 {
-    return flashRunning || automaticUpdateRunning;
+    return flashRunning || automaticUpdateRunning || automaticExitQueued;
 }
 
 bool MainWindow::updaterExchangeRunning() const

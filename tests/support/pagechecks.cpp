@@ -16,7 +16,8 @@ const QString confirmation = QStringLiteral("C6 00 00");
 // message reaches the other side a cycle or two after it was sent, and the
 // unit's clock times each message when it has come: a page sent again after
 // the tool's limit may show up to this much sooner after its check. The xrun
-// of the cycle that dropped a message is reported within this much of its send.
+// of the cycle that dropped a message is reported within this much after its
+// send, never before it.
 constexpr qint64 deliveryAllowanceMs =
     4 * qint64(JackServer::cycleFrames) * 1000 / JackServer::sampleRate;
 
@@ -25,12 +26,21 @@ struct PageSentAgain {
     qint64 checkMs;       // the check before it (its page end when none came)
     qint64 confirmedMs;   // the unit's confirmation of that check, -1 for none
     qint64 againMs;       // the tool's first message of the page sent again
+    // Follows a failed first check of a full send, which the tool logs; the
+    // send in full after a failed re-check has no line of its own.
+    bool logged;
 };
 
 struct FlashTrace {
     QStringList unconfirmed;   // answers to page checks other than the confirmation
     QList<PageSentAgain> sentAgain;
     QList<qint64> xruns;       // when the server reported one
+
+    int loggedSentAgain() const
+    {
+        return int(std::count_if(sentAgain.begin(), sentAgain.end(),
+                                 [](const PageSentAgain &again) { return again.logged; }));
+    }
 };
 
 // A trace line is "<ms> recv|sent <status> <data1> <data2>", or "<ms> xrun"
@@ -39,6 +49,7 @@ struct FlashTrace {
 // checks wait for their answers are those answers.
 // A page end (B1, page number in data2) that names the page of the one before
 // it starts the page again: its data, or at once its end and re-check.
+// The attempt that such a page end and re-check start is a re-check.
 FlashTrace readFlashTrace(const QString &trace)
 {
     FlashTrace flash;
@@ -47,6 +58,7 @@ FlashTrace readFlashTrace(const QString &trace)
     qint64 endMs = 0;        // the last message of its attempt: the check, or the page end
     qint64 nextMs = -1;      // the tool's first message after the attempt
     qint64 confirmedMs = -1; // the unit's confirmation before that message
+    bool recheck = false;    // the attempt is a re-check
     for (const QString &line : trace.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList words = line.split(QLatin1Char(' '));
         const qint64 ms = words.at(0).toLongLong();
@@ -65,10 +77,11 @@ FlashTrace readFlashTrace(const QString &trace)
                 confirmedMs = ms;
         } else if (words.at(2) == QLatin1String("B1")) {
             const int pageEnded = words.at(4).toInt(nullptr, 16);
-            if (pageEnded == page) {
-                const qint64 againMs = nextMs < 0 ? ms : nextMs;
-                flash.sentAgain.append({page, endMs, confirmedMs, againMs});
-            }
+            const bool again = pageEnded == page;
+            if (again)
+                flash.sentAgain.append(
+                    {page, endMs, confirmedMs, nextMs < 0 ? ms : nextMs, !recheck});
+            recheck = again && nextMs < 0;
             page = pageEnded;
             endMs = ms;
             nextMs = confirmedMs = -1;
@@ -87,7 +100,7 @@ FlashTrace readFlashTrace(const QString &trace)
 qint64 xrunNear(const QList<qint64> &xruns, qint64 ms)
 {
     const auto near = std::find_if(xruns.begin(), xruns.end(), [ms](qint64 xrunMs) {
-        return qAbs(xrunMs - ms) <= deliveryAllowanceMs;
+        return xrunMs >= ms && xrunMs - ms <= deliveryAllowanceMs;
     });
     return near == xruns.end() ? -1 : *near;
 }
@@ -109,7 +122,7 @@ QString measured(const PageSentAgain &again, qint64 xrunMs)
         return text + QStringLiteral("the unit's confirmation at %1 ms was lost in an xrun at %2 ms")
                           .arg(again.confirmedMs)
                           .arg(xrunMs);
-    return text + QStringLiteral("the unit confirmed it at %1 ms, with no xrun within %2 ms of it")
+    return text + QStringLiteral("the unit confirmed it at %1 ms, with no xrun in the %2 ms after it")
                       .arg(again.confirmedMs)
                       .arg(deliveryAllowanceMs);
 }
@@ -122,6 +135,14 @@ bool everyPageConfirmed(const JackRetry::Exchange &flash, const QString &trace, 
     if (!unit.unconfirmed.isEmpty()) {
         *why = QStringLiteral("the unit answered page checks with %1")
                    .arg(unit.unconfirmed.join(QStringLiteral(", ")));
+        return false;
+    }
+    // What the tool says it sent again is what the unit got again: a page
+    // counted but not sent, or sent but not counted, is the tool's fault.
+    if (unit.loggedSentAgain() != pagesSentAgain) {
+        *why = QStringLiteral("the tool's log counts %1 page(s) sent again, the unit's trace %2")
+                   .arg(pagesSentAgain)
+                   .arg(unit.loggedSentAgain());
         return false;
     }
     QStringList lost;
@@ -142,7 +163,7 @@ bool everyPageConfirmed(const JackRetry::Exchange &flash, const QString &trace, 
         lost << times;
     }
     *why = QStringLiteral("%1 page(s) sent again for an acknowledge the transport lost: %2")
-               .arg(pagesSentAgain)
+               .arg(unit.sentAgain.size())
                .arg(lost.join(QStringLiteral("; ")));
     return flash.eventCame(pagesSentAgain == 0);
 }

@@ -12,13 +12,16 @@ class Exchange;
 }
 
 // Whether the flash got every page confirmed at its first check, for QVERIFY2
-// with *why, which gives the times measured. A page the unit refused or a
-// wrong answer to a check fails the case at once. A page sent again is an
-// event the flash lost, which may run the case again under the retry rule,
-// only when the tool sent it again once its acknowledge limit had run out
-// after its check, and the unit either sent no confirmation or sent one lost
-// in an xrun. Any other page sent again is the tool's fault and fails the
-// case at once: sent sooner (a wait cut short), or after a confirmation that
-// the transport is not shown to have lost (a confirmation misread).
+// with *why, which gives the times measured. A page the unit refused, a wrong
+// answer to a check, or a count of pages sent again in the tool's log
+// (`pagesSentAgain`, its failed checks of a ".ztf" file) other than the
+// trace's fails the case at once. A page sent again is an event the flash
+// lost, which may run the case again under the retry rule, only when the tool
+// sent it again once its acknowledge limit had run out after its check, and
+// the unit either sent no confirmation or sent one lost in an xrun reported at
+// or after it, within the transport's delay. Any other page sent again is the
+// tool's fault and fails the case at once: sent sooner (a wait cut short), or
+// after a confirmation that the transport is not shown to have lost (a
+// confirmation misread).
 bool everyPageConfirmed(const JackRetry::Exchange &flash, const QString &trace, int pagesSentAgain,
                         QString *why);
