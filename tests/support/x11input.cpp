@@ -30,6 +30,10 @@ Display *display()
             qFatal("x11input: the X server has no XTest extension");
         // Fake events count as the user's even while another client grabs the server.
         XTestGrabControl(d, True);
+        // The server reports a held key's repeats as Qt asks for them: presses
+        // only, without a release before each one.
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(d, True, &detectable);
         return d;
     }();
     return connection;
