@@ -42,7 +42,11 @@ int main(int argc, char **argv)
                     return 1;
                 lastWrite << double(o.lastWriteAfterReleaseMs);
                 after << o.writesAfterRelease;
-                const int expected = gesture == edits::Gesture::Drag ? target : o.atRelease;
+                // A repeat still on its way at the release is a step made before it.
+                const int expected = gesture == edits::Gesture::Drag ? target
+                                     : o.queuedAtRelease && o.slider == o.atRelease + 1
+                                         ? o.slider
+                                         : o.atRelease;
                 if (o.slider == expected && o.spinBox == expected && o.unit == expected)
                     ++atRelease;
             }

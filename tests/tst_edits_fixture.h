@@ -208,7 +208,7 @@ inline GestureOutcome perform(readout::Bench &b, Gesture gesture)
         x11input::watchKeys(w->windowHandle());
     auto letGo = [&] {
         outcome.atRelease = slider->value();
-        outcome.queuedAtRelease = x11 ? x11input::keyEventsQueued()
+        outcome.queuedAtRelease = x11 ? x11input::keyPressesQueued()
                                       : QWindowSystemInterface::windowSystemEventsQueued() > 0;
         sentAtRelease = b.sent().size();
         releaseMs = platform.elapsedMs();
@@ -250,6 +250,11 @@ inline GestureOutcome perform(readout::Bench &b, Gesture gesture)
                 hand.setInterval(keyRepeatMs);
                 key(w, QEvent::KeyRelease, Qt::Key_Up, true);
                 key(w, QEvent::KeyPress, Qt::Key_Up, true);
+            } else if (x11) {
+                // What the server repeated until it took the release.
+                key(w, QEvent::KeyRelease, Qt::Key_Up);
+                letGo();
+                hand.stop();
             } else {
                 letGo();
                 key(w, QEvent::KeyRelease, Qt::Key_Up);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -29,6 +31,7 @@ private slots:
     void shortcut();
     void click();
     void drag();
+    void menuChoice();
     void heldKeyRepeatsUntilRelease();
     void keysQueuedUntilTaken();
 
@@ -130,6 +133,30 @@ void TestX11Input::drag()
              qPrintable(QString::number(slider->value())));
 }
 
+// A click on a menu's title opens it; a click on an entry of the open menu,
+// a window of its own that grabs the pointer, triggers the entry.
+void TestX11Input::menuChoice()
+{
+    auto *bar = new QMenuBar(window.get());
+    QMenu *menu = bar->addMenu(QStringLiteral("Run"));
+    menu->addAction(QStringLiteral("Start"));
+    QAction *pause = menu->addAction(QStringLiteral("Pause"));
+    bar->show();
+    QTest::qWait(50);
+    QSignalSpy triggered(pause, &QAction::triggered);
+    auto click = [](QWidget *widget, QPoint at) {
+        x11input::moveTo(widget->mapToGlobal(at));
+        x11input::button(true);
+        x11input::button(false);
+    };
+    click(bar, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::qWait(100);
+    click(menu, menu->actionGeometry(pause).center());
+    QTRY_COMPARE(triggered.size(), 1);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 // Up held 2 s on the slider, the server repeating it after 500 ms every
 // 30 ms: some 50 steps, and none once the key is up.
 void TestX11Input::heldKeyRepeatsUntilRelease()
@@ -154,15 +181,18 @@ void TestX11Input::keysQueuedUntilTaken()
 {
     edit->setFocus();
     x11input::watchKeys(window->windowHandle());
-    QVERIFY(!x11input::keyEventsQueued());
+    QVERIFY(!x11input::keyPressesQueued());
     // Sent, but Qt has not run its event loop since.
     x11input::key(Qt::Key_A, true);
-    QVERIFY(x11input::keyEventsQueued());
-    QTRY_VERIFY(!x11input::keyEventsQueued());
+    QVERIFY(x11input::keyPressesQueued());
+    QTRY_VERIFY(!x11input::keyPressesQueued());
+    // A release is no press.
     x11input::key(Qt::Key_A, false);
-    QVERIFY(x11input::keyEventsQueued());
-    QTRY_VERIFY(!x11input::keyEventsQueued());
-    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QVERIFY(!x11input::keyPressesQueued());
+    x11input::keyClick(Qt::Key_B);
+    QVERIFY(x11input::keyPressesQueued());
+    QTRY_COMPARE(edit->text(), QStringLiteral("ab"));
+    QVERIFY(!x11input::keyPressesQueued());
 }
 
 QTEST_MAIN(TestX11Input)

@@ -102,7 +102,7 @@ constexpr std::array<std::pair<Qt::KeyboardModifier, KeySym>, 4> modifierKeys{{
     {Qt::MetaModifier, XK_Super_L},
 }};
 
-// Counts the key events of the watched window as Qt takes them from xcb.
+// Counts the key presses of the watched window as Qt takes them from xcb.
 class TakenKeys : public QAbstractNativeEventFilter
 {
 public:
@@ -112,7 +112,7 @@ public:
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         const int kind = event->response_type & ~0x80;
-        if ((kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+        if (kind == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->event == window)
             ++count;
         return false;
@@ -193,8 +193,8 @@ void watchKeys(QWindow *window)
 {
     Display *d = display();
     const auto id = Window(window->winId());
-    // Key events go to every client that selects them on the window.
-    XSelectInput(d, id, KeyPressMask | KeyReleaseMask);
+    // Key presses go to every client that selects them on the window.
+    XSelectInput(d, id, KeyPressMask);
     XSync(d, True);   // what came before is no part of the count
     if (!watch.filtering) {
         QAbstractEventDispatcher::instance()->installNativeEventFilter(&watch.taken);
@@ -205,7 +205,7 @@ void watchKeys(QWindow *window)
     watch.sent = 0;
 }
 
-bool keyEventsQueued()
+bool keyPressesQueued()
 {
     Display *d = display();
     // Every event the server made before this round trip is in our queue.
@@ -213,8 +213,7 @@ bool keyEventsQueued()
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        if ((event.type == KeyPress || event.type == KeyRelease)
-            && event.xkey.window == Window(watch.taken.window))
+        if (event.type == KeyPress && event.xkey.window == Window(watch.taken.window))
             ++watch.sent;
     }
     return watch.sent > watch.taken.count;

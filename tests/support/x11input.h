@@ -30,11 +30,11 @@ void type(const QString &text);
 // The X server's auto-repeat of a held key: its delay and interval.
 void setKeyRepeat(int delayMs, int intervalMs);
 
-// From now on, counts the key events that the X server sends to `window` and
-// those that Qt takes from its xcb queue.
+// From now on, counts the key presses (a held key's repeats among them) that
+// the X server sends to `window` and those that Qt takes from its xcb queue.
 void watchKeys(QWindow *window);
-// Whether key events that the server sent to the watched window are still on
+// Whether presses that the server sent to the watched window are still on
 // their way or in Qt's queue, not yet taken by Qt.
-bool keyEventsQueued();
+bool keyPressesQueued();
 
 } // namespace x11input
