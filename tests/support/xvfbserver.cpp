@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
