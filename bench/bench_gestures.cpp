@@ -2,18 +2,21 @@
 // system, against the in-process simulated unit answering at once and after
 // 60 ms: the time from the release to the unit's last write of the rate,
 // the writes after the release, and how many runs ended at the value of the
-// release.
+// release. Offscreen, or with ZT4Q_TEST_X11=1 on X11 under a private X
+// server with the input sent through it.
 
 #include "tests/tst_edits_fixture.h"
 
 #include "bench/benchtiming.h"
+#include "tests/support/xvfbserver.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!privateX11Asked())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = runsAsked(argc, argv, 5);
     const BenchFolder folder(true);
@@ -22,7 +25,8 @@ int main(int argc, char **argv)
     if (!b)
         return 1;
     QTextStream out(stdout);
-    out << "release to the last write; median of " << runs << " runs\n";
+    out << "on " << QGuiApplication::platformName() << ", release to the last write; median of "
+        << runs << " runs\n";
     bool allAtRelease = true;
     for (const edits::Gesture gesture : {edits::Gesture::HeldKey, edits::Gesture::Drag}) {
         for (const int answerMs : {0, 60}) {
@@ -38,7 +42,11 @@ int main(int argc, char **argv)
                     return 1;
                 lastWrite << double(o.lastWriteAfterReleaseMs);
                 after << o.writesAfterRelease;
-                const int expected = gesture == edits::Gesture::Drag ? target : o.atRelease;
+                // A repeat still on its way at the release is a step made before it.
+                const int expected = gesture == edits::Gesture::Drag ? target
+                                     : o.queuedAtRelease && o.slider == o.atRelease + 1
+                                         ? o.slider
+                                         : o.atRelease;
                 if (o.slider == expected && o.spinBox == expected && o.unit == expected)
                     ++atRelease;
             }

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgl-dev librtmidi-dev libjack-jackd2-dev libsodium-dev
     qt6-translations-l10n fonts-dejavu-core
-    jackd2 xvfb xauth xfonts-base
+    jackd2 xvfb xauth xfonts-base libx11-dev libxcb1-dev libxtst-dev
     x11-apps x11-utils netpbm
 )
 missing=()

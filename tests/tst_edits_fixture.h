@@ -1,11 +1,16 @@
 #pragma once
 
 // The user's input to a shown window through the window system's queue, as
-// the platform delivers it, and the end of the exchanges it starts.
+// the platform delivers it, and the end of the exchanges it starts. On X11
+// (the tests' private X server) the input goes through the X server as a
+// keyboard's and a mouse's; offscreen it is queued into Qt's window-system
+// queue.
 
 #include "tests/tst_readout_fixture.h"
 
 #include "tests/tst_calibration_fixture.h"
+
+#include "tests/support/x11input.h"
 
 #include <QElapsedTimer>
 #include <QScrollArea>
@@ -26,12 +31,14 @@ namespace edits {
 
 using Async = QWindowSystemInterface::AsynchronousDelivery;
 
-// The bench's window on screen and active, for the user's input.
+// The bench's window on screen and active, for the user's input. Without a
+// window manager to give a new window the keyboard, the window asks for it.
 inline std::unique_ptr<readout::Bench> shown(std::unique_ptr<readout::Bench> b)
 {
     if (!b)
         return nullptr;
     b->window->show();
+    b->window->activateWindow();
     return QTest::qWaitForWindowActive(b->window.get()) ? std::move(b) : nullptr;
 }
 
@@ -60,6 +67,12 @@ inline bool settle(const readout::Bench &b)
 // One mouse event of the left button at `at` in `widget`, queued.
 inline void mouse(QWidget *widget, QPoint at, QEvent::Type type)
 {
+    if (x11input::active()) {
+        x11input::moveTo(widget->mapToGlobal(at));
+        if (type != QEvent::MouseMove)
+            x11input::button(type == QEvent::MouseButtonPress);
+        return;
+    }
     QWidget *top = widget->window();
     const QPoint inTop = widget->mapTo(top, at);
     const Qt::MouseButtons buttons =
@@ -80,9 +93,15 @@ inline void release(QWidget *widget)
 }
 
 // A key of the window, queued; `repeat` as the key's auto-repeat sends it.
+// On X11 the key goes to the window that has the keyboard's focus, and the
+// X server makes a held key's repeats itself.
 inline void key(QWidget *window, QEvent::Type type, QKeyCombination combination,
                 bool repeat = false)
 {
+    if (x11input::active()) {
+        x11input::key(combination, type == QEvent::KeyPress);
+        return;
+    }
     QWindowSystemInterface::handleKeyEvent<Async>(window->windowHandle(), type,
                                                   combination.key(),
                                                   combination.keyboardModifiers(), QString(),
@@ -93,6 +112,21 @@ inline void keyClick(QWidget *window, QKeyCombination combination)
 {
     key(window, QEvent::KeyPress, combination);
     key(window, QEvent::KeyRelease, combination);
+}
+
+// Digits and other printable ASCII typed into the focus widget of the window, key by key.
+inline void type(QWidget *window, const QString &text)
+{
+    if (x11input::active()) {
+        x11input::type(text);
+        return;
+    }
+    for (const QChar c : text) {
+        const auto code = Qt::Key(c.toUpper().unicode());
+        for (const QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<Async>(window->windowHandle(), t, code,
+                                                          Qt::NoModifier, QString(c));
+    }
 }
 
 // The page of `widget` in front and `widget` scrolled into view.
@@ -169,9 +203,13 @@ inline GestureOutcome perform(readout::Bench &b, Gesture gesture)
     FakeMidiPlatform &platform = b.unit->platform;
     qsizetype sentAtRelease = -1;
     qint64 releaseMs = -1;
+    const bool x11 = x11input::active();
+    if (x11)
+        x11input::watchKeys(w->windowHandle());
     auto letGo = [&] {
         outcome.atRelease = slider->value();
-        outcome.queuedAtRelease = QWindowSystemInterface::windowSystemEventsQueued() > 0;
+        outcome.queuedAtRelease = x11 ? x11input::keyPressesQueued()
+                                      : QWindowSystemInterface::windowSystemEventsQueued() > 0;
         sentAtRelease = b.sent().size();
         releaseMs = platform.elapsedMs();
     };
@@ -199,16 +237,24 @@ inline GestureOutcome perform(readout::Bench &b, Gesture gesture)
         };
     } else {
         slider->setFocus();
-        const int repeats = (heldKeyMs - keyRepeatDelayMs) / keyRepeatMs;
+        // The X server repeats the held key itself.
+        const int repeats = x11 ? 0 : (heldKeyMs - keyRepeatDelayMs) / keyRepeatMs;
+        if (x11)
+            x11input::setKeyRepeat(keyRepeatDelayMs, keyRepeatMs);
         hand.setInterval(keyRepeatMs);
         next = [&, repeats] {
             if (step == 0) {
                 key(w, QEvent::KeyPress, Qt::Key_Up);
-                hand.setInterval(keyRepeatDelayMs);
+                hand.setInterval(x11 ? heldKeyMs : keyRepeatDelayMs);
             } else if (step <= repeats) {
                 hand.setInterval(keyRepeatMs);
                 key(w, QEvent::KeyRelease, Qt::Key_Up, true);
                 key(w, QEvent::KeyPress, Qt::Key_Up, true);
+            } else if (x11) {
+                // What the server repeated until it took the release.
+                key(w, QEvent::KeyRelease, Qt::Key_Up);
+                letGo();
+                hand.stop();
             } else {
                 letGo();
                 key(w, QEvent::KeyRelease, Qt::Key_Up);

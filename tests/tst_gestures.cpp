@@ -127,7 +127,7 @@ void TestGestures::typedValueThenLearn()
         threshold->setFocus();
         threshold->selectAll();
         const int typed = threshold->value() == 300 ? 301 : 300;
-        QTest::keyClicks(threshold, QString::number(typed));
+        edits::type(w, QString::number(typed));
         b->unit->unit.setAnswerDelayMs(30);
         edits::press(learn);
         const int releaseDelayMs = t * (stopper == Stopper::Quit ? 20 : 4);

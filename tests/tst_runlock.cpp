@@ -204,6 +204,7 @@ Outcome TestRunLock::runOnce(Run run, const QString &trigger, int n, const QStri
         return outcome;
     MainWindow *w = b->window.get();
     w->show();
+    w->activateWindow();
     if (!QTest::qWaitForWindowActive(w))
         return outcome;
     mapRemoteRows(w);
@@ -311,6 +312,7 @@ void TestRunLock::shortcutsLiveAtRest()
     QVERIFY(b);
     MainWindow *w = b->window.get();
     w->show();
+    w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     QTest::keySequence(w, w->ui->actionSave_in_Memory->shortcut());
     QTest::qWait(100);
@@ -573,6 +575,7 @@ void TestRunLock::focusBackAfterAShortRun()
     QVERIFY(b);
     MainWindow *w = b->window.get();
     w->show();
+    w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     auto *control = w->findChild<QWidget *>(focus);
     QVERIFY(control);

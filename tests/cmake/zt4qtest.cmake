@@ -13,3 +13,17 @@ function(zt4q_add_test)
              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runinfreshfolder.cmake)
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# zt4q_add_x11_test(<name>)
+# The test <name> once more, in a fresh folder of its own, on Qt's xcb
+# platform under a private X server that it starts itself (ZT4Q_TEST_X11),
+# with the user's input through that server.
+function(zt4q_add_x11_test name)
+    target_link_libraries(${name} PRIVATE zt4qx11test)
+    add_test(NAME ${name}_x11 COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}>
+             -DDIR=${CMAKE_CURRENT_BINARY_DIR}/run/${name}_x11
+             -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/runinfreshfolder.cmake)
+    set_tests_properties(${name}_x11 PROPERTIES
+                         ENVIRONMENT "QT_QPA_PLATFORM=xcb;ZT4Q_TEST_X11=1"
+                         SKIP_REGULAR_EXPRESSION "Xvfb is missing")
+endfunction()
