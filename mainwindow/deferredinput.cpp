@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcutEvent>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -51,19 +53,38 @@ QWidget *topLevelOf(const QObject *receiver)
 {
     if (!receiver || !receiver->isWindowType())
         return nullptr;
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *top : tops) {
-        if (top->windowHandle() == receiver)
-            return top;
-    }
-    return nullptr;
+    QWidget *widget = QWidget::find(static_cast<const QWindow *>(receiver)->winId());
+    return widget ? widget->window() : nullptr;
 }
 
-// The window of the widget a shortcut (an action's, a QShortcut's) lives in.
-QWidget *shortcutWindow(const QObject *receiver)
+// The window an event's receiver belongs to: a platform window's widget, a
+// widget's window, or the window of the widget a shortcut (an action's, a
+// QShortcut's) lives in.
+QWidget *windowOf(const QObject *receiver)
 {
+    if (receiver->isWindowType())
+        return topLevelOf(receiver);
+    if (receiver->isWidgetType())
+        return static_cast<const QWidget *>(receiver)->window();
     const auto *owner = qobject_cast<const QWidget *>(receiver->parent());
     return owner ? owner->window() : nullptr;
+}
+
+constexpr int everyKey = -1;
+
+int keyOf(const QEvent *event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    return key ? static_cast<const QKeyEvent *>(event)->key() : 0;
+}
+
+// The key of a shortcut event made by one key.
+int shortcutKey(const QEvent *event)
+{
+    if (event->type() != QEvent::Shortcut)
+        return 0;
+    const QKeySequence &sequence = static_cast<const QShortcutEvent *>(event)->key();
+    return sequence.count() == 1 ? int(sequence[0].key()) : 0;
 }
 
 QWidget *widgetAt(QWidget *top, const QEvent *event)
@@ -99,20 +120,40 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     // not reach the widget before the press does.
     if (type == QEvent::MouseButtonPress)
         pressInDelivery = receiver->isWindowType();
+    // A key's shortcut comes right behind its override, which tells whether
+    // the key repeats.
+    if (type == QEvent::ShortcutOverride)
+        overrideRepeats = static_cast<QKeyEvent *>(event)->isAutoRepeat();
     if (event == replayed || passes(receiver, event))
         return false;
+    const bool editing = UnitWaits::instance().editGoingOn();
+    // A box of the edit takes the keyboard: a key held as it opens ends its
+    // repeat there, also when its release reaches only the blocked window,
+    // which drops it.
+    if (type == QEvent::WindowBlocked && editing && receiver->isWindowType())
+        endRepeatsOf(everyKey);
     // Once held, input keeps its order until the replay.
-    if (held.empty() && !UnitWaits::instance().editGoingOn()) {
+    if (held.empty() && !editing) {
         // A button's release that passes ends what a dropped press left.
         if (type == QEvent::MouseButtonRelease && receiver->isWindowType())
             droppedButtons &= ~static_cast<QMouseEvent *>(event)->button();
         return false;
     }
-    const bool input = isUserInput(type) && receiver->isWindowType();
+    // A replayed event that runs a loop of its own (a context menu's) takes
+    // the input of that loop; the rest of the hold waits for its end.
+    if (!editing && replayed && QThread::currentThread()->loopLevel() > replayLoopLevel)
+        return false;
+    // The input of the tool's windows as the platform gives it, the text an
+    // input method gives a widget, and shortcuts.
+    const bool input = (isUserInput(type) && receiver->isWindowType())
+                       || (type == QEvent::InputMethod && receiver->isWidgetType());
     if (!input && type != QEvent::Shortcut)
         return false;
+    // A key's release ends its repeat, wherever the release goes.
+    if (type == QEvent::KeyRelease && !static_cast<const QKeyEvent *>(event)->isAutoRepeat())
+        endRepeatsOf(static_cast<const QKeyEvent *>(event)->key());
     // The edit's own box takes its answer.
-    if (inEditsBox(input ? topLevelOf(receiver) : shortcutWindow(receiver)))
+    if (inEditsBox(receiver))
         return false;
     // The release of the press that began the edit ends that gesture (a spin
     // box's or a slider's repeat) where it is, when nothing waits before it.
@@ -128,42 +169,67 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     return true;
 }
 
-// Quit's shortcut, and a click on its entry in an open menu.
+// Quit's shortcut, and its entry in an open menu: a click on it, or Return
+// while it is the menu's active entry.
 bool DeferredInput::passes(QObject *receiver, const QEvent *event) const
 {
     const QEvent::Type type = event->type();
+    const auto isPassing = [this](const QObject *action) {
+        return action && std::any_of(passing.begin(), passing.end(),
+                                     [action](const QPointer<QAction> &a) { return a == action; });
+    };
     if (type == QEvent::Shortcut)
-        return std::any_of(passing.begin(), passing.end(),
-                           [receiver](const QPointer<QAction> &a) { return a == receiver; });
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
-        || !receiver->isWindowType())
+        return isPassing(receiver);
+    const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
+    const bool enter = type == QEvent::KeyPress
+                       && (static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Return
+                           || static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Enter);
+    if ((!click && !enter) || !receiver->isWindowType())
         return false;
-    const auto *menu = qobject_cast<const QMenu *>(topLevelOf(receiver));
-    const QAction *entry =
-        menu ? menu->actionAt(static_cast<const QMouseEvent *>(event)->position().toPoint())
-             : nullptr;
-    return entry && std::any_of(passing.begin(), passing.end(),
-                                [entry](const QPointer<QAction> &a) { return a == entry; });
+    const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    if (enter)
+        return isPassing(menu->activeAction());
+    return menu->windowHandle() == receiver
+           && isPassing(
+               menu->actionAt(static_cast<const QMouseEvent *>(event)->position().toPoint()));
 }
 
 // A modal window opened since the edit began is the edit's own box; a popup
 // opened from it (a list of its own) belongs to it.
-bool DeferredInput::inEditsBox(const QWidget *top) const
+bool DeferredInput::inEditsBox(const QObject *receiver) const
 {
     const QWidget *modal = QApplication::activeModalWidget();
     if (!modal || modal == modalAtEditStart)
         return false;
-    for (const QWidget *w = top; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    for (const QWidget *w = windowOf(receiver); w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
         if (w == modal)
             return true;
     }
     return false;
 }
 
+// The auto-repeats of `key` (or of every key) still held give way: the
+// key's own events and the shortcut it repeats.
+void DeferredInput::endRepeatsOf(int key)
+{
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [key](const Held &h) {
+                                  const QEvent *e = h.event.get();
+                                  if (key == everyKey)
+                                      return h.repeat || repeatOf(e, keyOf(e)) != nullptr;
+                                  return repeatOf(e, key) || (h.repeat && shortcutKey(e) == key);
+                              }),
+               held.end());
+}
+
 void DeferredInput::hold(QObject *receiver, const QEvent *event)
 {
     const QEvent::Type type = event->type();
-    Held h{receiver, std::unique_ptr<QEvent>(event->clone()), nullptr};
+    Held h{receiver, std::unique_ptr<QEvent>(event->clone()), nullptr,
+           type == QEvent::Shortcut && overrideRepeats};
     if (isPress(type)) {
         if (QWidget *top = topLevelOf(receiver))
             h.target = widgetAt(top, event);
@@ -173,15 +239,6 @@ void DeferredInput::hold(QObject *receiver, const QEvent *event)
         && held.back().event->type() == QEvent::MouseMove && held.back().receiver == receiver) {
         held.back() = std::move(h);
         return;
-    }
-    // A key's release ends its repeat: the repeats still held give way.
-    if (type == QEvent::KeyRelease && !static_cast<const QKeyEvent *>(event)->isAutoRepeat()) {
-        const int key = static_cast<const QKeyEvent *>(event)->key();
-        held.erase(std::remove_if(held.begin(), held.end(),
-                                  [key](const Held &other) {
-                                      return repeatOf(other.event.get(), key) != nullptr;
-                                  }),
-                   held.end());
     }
     held.push_back(std::move(h));
 }
@@ -228,9 +285,12 @@ void DeferredInput::replay()
         if (!h.receiver || !stillMeant(h))
             continue;
         const QEvent *outer = replayed;
+        const int outerLevel = replayLoopLevel;
         replayed = h.event.get();
+        replayLoopLevel = QThread::currentThread()->loopLevel();
         QCoreApplication::sendEvent(h.receiver, h.event.get());
         replayed = outer;
+        replayLoopLevel = outerLevel;
     }
 }
 

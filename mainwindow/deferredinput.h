@@ -26,7 +26,7 @@ public:
     explicit DeferredInput(QWidget *window);
 
     // `action` is never held (Quit): neither its shortcut nor a click on
-    // its entry in an open menu.
+    // its entry in an open menu, nor Return on that entry.
     void passAlways(QAction *action);
     // Hands the held input to its receivers, oldest first.
     void replay();
@@ -42,16 +42,22 @@ private:
         std::unique_ptr<QEvent> event;
         // The widget a press was made on.
         QPointer<QWidget> target;
+        // A shortcut that a key's auto-repeat made.
+        bool repeat = false;
     };
     void hold(QObject *receiver, const QEvent *event);
     bool stillMeant(const Held &h);
     bool passes(QObject *receiver, const QEvent *event) const;
-    bool inEditsBox(const QWidget *top) const;
+    bool inEditsBox(const QObject *receiver) const;
+    void endRepeatsOf(int key);
 
     QWidget *window;
     std::deque<Held> held;
     QList<QPointer<QAction>> passing;
     const QEvent *replayed = nullptr;
+    // The event loop level the replayed event was sent from.
+    int replayLoopLevel = 0;
+    bool overrideRepeats = false;
     Qt::MouseButtons buttonsAtEditStart;
     // The modal window open when the edit began: one opened later is the
     // edit's own box.

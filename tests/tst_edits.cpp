@@ -12,6 +12,7 @@
 #include "editors/keyboard.h"
 #include "editors/keyboardkey.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -297,6 +298,8 @@ private slots:
     void unitReportDuringAnEdit();
     void quitWithTogglesWaiting();
     void menuEntryDuringAnEdit();
+    void contextMenuAfterAnEdit();
+    void keyReleasedInAnEditsBox();
 };
 
 void TestEdits::inputWaitsForAnEdit_data()
@@ -654,6 +657,111 @@ void TestEdits::menuEntryDuringAnEdit()
     QVERIFY2(alone.size() > 14 && alone.first().startsWith(QStringLiteral("B7 40")),
              qPrintable(alone.join(QLatin1Char(' '))));
     QCOMPARE(during, alone);
+}
+
+// A right click on the rate's spin box during a setting's write: once the
+// write is over its context menu opens, inside the hand-back of the input
+// held behind it, and takes the user's Esc at once.
+void TestEdits::contextMenuAfterAnEdit()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    b->rules << Bench::Rule{8, 1, 1, SimFault::delay(300)};
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+        [box] {
+            const QPoint at = box->rect().center();
+            edits::mouse(box, at, QEvent::MouseMove);
+            edits::mouse(box, at, QEvent::MouseButtonPress, Qt::RightButton);
+            edits::mouse(box, at, QEvent::MouseButtonRelease, Qt::RightButton);
+        },
+        50);
+    // The menu's loop runs inside the test's own waits: a watch gives the
+    // Esc as the menu shows, and should it not close the menu, closes it
+    // itself so that the test can fail.
+    QElapsedTimer shownFor;
+    bool escaped = false;
+    bool forced = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, w, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (!escaped) {
+            escaped = true;
+            shownFor.start();
+            QTest::qWait(100);
+            edits::keyClick(menu, Qt::Key_Escape);
+        } else if (shownFor.elapsed() > 5000) {
+            forced = true;
+            menu->close();
+        }
+    });
+    watch.start();
+    start(w, Edit::Setting);
+    QVERIFY(QTest::qWaitFor([&] { return escaped && !QApplication::activePopupWidget(); },
+                            15000));
+    QVERIFY(!forced);
+    QVERIFY(settle(*b));
+}
+
+// Up held on the rate's slider while a setting's write goes unanswered: its
+// press and repeats wait behind the write, and the key is let go while the
+// write's box shows. Only the press acts after the write, one step: the box
+// ends the repeats held before it, whether the release reaches the box or
+// only the window under it, which drops it.
+void TestEdits::keyReleasedInAnEditsBox()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QSlider *slider = w->ui->FPSSlider;
+    edits::bringIntoView(slider);
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(100);
+    }
+    slider->setFocus();
+    b->rules << Bench::Rule{8, 1, 3, SimFault::silence()};
+    b->watcher.setDefaultDelay(500);
+    bool pressed = false;
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+        [&pressed, w] {
+            if (pressed)
+                return;
+            pressed = true;
+            edits::key(w, QEvent::KeyPress, Qt::Key_Up);
+            // The X server repeats a held key itself.
+            if (!x11input::active()) {
+                for (int i = 0; i < 8; ++i) {
+                    edits::key(w, QEvent::KeyRelease, Qt::Key_Up, true);
+                    edits::key(w, QEvent::KeyPress, Qt::Key_Up, true);
+                }
+            }
+        },
+        50);
+    bool released = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, w, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && pressed && !released) {
+            released = true;
+            edits::key(box, QEvent::KeyRelease, Qt::Key_Up);
+        }
+    });
+    watch.start();
+    start(w, Edit::Setting);
+    QVERIFY(settle(*b));
+
+    QVERIFY(released);
+    QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
+    QCOMPARE(slider->value(), 101);
 }
 
 QTEST_MAIN(TestEdits)

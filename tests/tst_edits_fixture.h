@@ -64,22 +64,24 @@ inline bool settle(const readout::Bench &b)
     return false;
 }
 
-// One mouse event of the left button at `at` in `widget`, queued.
-inline void mouse(QWidget *widget, QPoint at, QEvent::Type type)
+// One mouse event of a button (the left one unless said) at `at` in
+// `widget`, queued.
+inline void mouse(QWidget *widget, QPoint at, QEvent::Type type,
+                  Qt::MouseButton which = Qt::LeftButton)
 {
     if (x11input::active()) {
         x11input::moveTo(widget->mapToGlobal(at));
         if (type != QEvent::MouseMove)
-            x11input::button(type == QEvent::MouseButtonPress);
+            x11input::button(type == QEvent::MouseButtonPress, which);
         return;
     }
     QWidget *top = widget->window();
     const QPoint inTop = widget->mapTo(top, at);
     const Qt::MouseButtons buttons =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(which);
     QWindowSystemInterface::handleMouseEvent<Async>(top->windowHandle(), inTop,
-                                                    top->mapToGlobal(inTop), buttons,
-                                                    Qt::LeftButton, type);
+                                                    top->mapToGlobal(inTop), buttons, which,
+                                                    type);
 }
 
 inline void press(QWidget *widget)

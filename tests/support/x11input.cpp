@@ -140,9 +140,11 @@ void moveTo(QPoint global)
     flush();
 }
 
-void button(bool down)
+void button(bool down, Qt::MouseButton which)
 {
-    XTestFakeButtonEvent(display(), 1, down, CurrentTime);
+    // X numbers the buttons left, middle, right from 1.
+    const unsigned int number = which == Qt::RightButton ? 3 : which == Qt::MiddleButton ? 2 : 1;
+    XTestFakeButtonEvent(display(), number, down, CurrentTime);
     flush();
 }
 

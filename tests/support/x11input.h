@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <Qt>
 #include <QPoint>
 #include <QString>
 
@@ -19,8 +20,8 @@ bool active();
 // The pointer to a global position (in Qt's coordinates, 1 to 1 with the
 // screen's pixels).
 void moveTo(QPoint global);
-// The left button down or up where the pointer is.
-void button(bool down);
+// A button (the left one unless said) down or up where the pointer is.
+void button(bool down, Qt::MouseButton which = Qt::LeftButton);
 // A key with its modifiers: a press holds the modifiers down before the key,
 // a release lets them go after it.
 void key(QKeyCombination combination, bool down);
