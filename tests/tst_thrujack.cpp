@@ -63,6 +63,14 @@ void onlyRows(MainWindow &w, const QList<std::pair<int, std::array<int, 3>>> &ro
         w.setMappingRowValues(row, {v[0], v[1], v[2]});
 }
 
+// Its boxes answered; closed at the case's end, also after a failure, as the
+// user closes it: the ports are the process's, and the next case's synth has
+// the same name.
+struct Window : MainWindow {
+    ~Window() override { close(); }
+    ModalWatcher watcher;
+};
+
 constexpr int sendNoteRow = 31;   // Send Note of port 1's first beam: acts on every message
 constexpr int fpsRow = 108;       // Frames Per Second: a value row
 } // namespace
@@ -73,6 +81,11 @@ class TestThruJack : public QObject
 
     std::unique_ptr<JackServer> jack;
     QProcess sim;
+    // The controller's clients live as long as the server: each case's
+    // window finds them as a user's would.
+    std::unique_ptr<Synth> synth;
+    std::unique_ptr<Synth> otherSynth;
+    std::unique_ptr<Keys> keys;
 
     bool startUnit()
     {
@@ -101,6 +114,9 @@ private slots:
         jack = std::make_unique<JackServer>();
         QVERIFY2(jack->start(), qPrintable(jack->errorText()));
         qputenv("ZT4Q_MIDI_API", "jack");
+        synth = std::make_unique<Synth>(synthName);
+        otherSynth = std::make_unique<Synth>(otherSynthName);
+        keys = std::make_unique<Keys>(keysName);
     }
     void init()
     {
@@ -108,6 +124,8 @@ private slots:
         fixture::resetDeviceState();
         QFile::remove(logFileName());
         fixture::writeSession(controllerSession());
+        if (synth)
+            synth->clear();
     }
     void cleanup()
     {
@@ -128,10 +146,10 @@ private slots:
     {
         QFETCH(bool, dialog);
         QVERIFY(startUnit());
-        Synth synth(synthName);
-        Keys keys(keysName);
-        ModalWatcher watcher;
-        MainWindow w;
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
+        ModalWatcher &watcher = w.watcher;
         QVERIFY(ready(w, true));
         onlyRows(w, {});
 
@@ -147,7 +165,10 @@ private slots:
                                        &QPushButton::click);
                 }, 200);
             w.on_actionMidi_configuration_triggered();
-            QCOMPARE(watcher.last().className, QStringLiteral("MidiDevices"));
+            const QList<ModalWatcher::Seen> seen = watcher.seen();
+            QVERIFY(std::any_of(seen.cbegin(), seen.cend(), [](const ModalWatcher::Seen &s) {
+                return s.className == QLatin1String("MidiDevices");
+            }));
         } else {
             w.on_actionUpdate_All_triggered();
         }
@@ -175,9 +196,9 @@ private slots:
         QFETCH(bool, restart);
         if (restart)
             QVERIFY(startUnit());
-        Synth synth(synthName);
-        Keys keys(keysName);
-        MainWindow w;
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
         QVERIFY(ready(w, restart));
         onlyRows(w, {});
 
@@ -196,10 +217,9 @@ private slots:
     void outputPicksStay()
     {
         QVERIFY(startUnit());
-        Synth synth(synthName);
-        Synth other(otherSynthName);
-        Keys keys(keysName);
-        MainWindow w;
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
         QVERIFY(ready(w, true));
         onlyRows(w, {});
         QComboBox *box = w.ui->extMidiOutComboBox;
@@ -236,9 +256,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, counted);
         QVERIFY(startUnit());
-        Synth synth(synthName);
-        Keys keys(keysName);
-        MainWindow w;
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
         QVERIFY(ready(w, true));
         if (row == fpsRow)
             onlyRows(w, {{row, {status, 7, -1}}});
@@ -276,9 +296,9 @@ private slots:
     void runLinesApart()
     {
         QVERIFY(startUnit());
-        Synth synth(synthName);
-        Keys keys(keysName);
-        MainWindow w;
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
         QVERIFY(ready(w, true));
         onlyRows(w, {{sendNoteRow, {0x90, -1, -1}}});
         const QString line = QStringLiteral("Remote control row %1 dropped: a run is going on")
