@@ -189,6 +189,7 @@ private slots:
     void echoPrecedesTraffic();
     void wholeMessagesOnly_data();
     void wholeMessagesOnly();
+    void staleEchoFailureKeepsPick();
     void failedEchoClosesOutput();
     void learning_data();
     void learning();
@@ -724,6 +725,33 @@ void TestExtInDispatch::wholeMessagesOnly()
     QCOMPARE(unitTraffic(*b), previews(fired));
     QCOMPARE(echoes(*b), echoed);
     QCOMPARE(extOutPort.currentPortName(), padsOut);
+}
+
+// A failure reported for an output the window has closed since, the user's
+// pick reopening it, leaves the pick alone; one on the output that is open
+// resets the box, once.
+void TestExtInDispatch::staleEchoFailureKeepsPick()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QComboBox *box = w->ui->extMidiOutComboBox;
+    const int picked = box->currentIndex();
+    const quint64 before = extOutPort.opening();
+    QVERIFY(before != 0);
+    QCOMPARE(extOutPort.close(), 0u);
+    QCOMPARE(extOutPort.openByName(padsOut), 0u);
+
+    emit extInPort.echoFailed(before);
+    QTest::qWait(20);
+    QCOMPARE(box->currentIndex(), picked);
+    QCOMPARE(extOutPort.currentPortName(), padsOut);
+
+    const quint64 open = extOutPort.opening();
+    emit extInPort.echoFailed(open);
+    emit extInPort.echoFailed(open);
+    QTRY_COMPARE(box->currentIndex(), 0);
+    QCOMPARE(extOutPort.currentPortName(), QString());
 }
 
 void TestExtInDispatch::failedEchoClosesOutput()

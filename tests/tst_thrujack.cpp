@@ -13,7 +13,6 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <QComboBox>
 #include <QPushButton>
 #include <QThread>
 #include <QtTest>
@@ -23,7 +22,6 @@
 namespace {
 const QString keysName = QStringLiteral("Thru Keys");
 const QString synthName = QStringLiteral("Thru Synth");
-const QString otherSynthName = QStringLiteral("Thru Synth B");
 
 using namespace jackclients;
 
@@ -84,7 +82,6 @@ class TestThruJack : public QObject
     // The controller's clients live as long as the server: each case's
     // window finds them as a user's would.
     std::unique_ptr<Synth> synth;
-    std::unique_ptr<Synth> otherSynth;
     std::unique_ptr<Keys> keys;
 
     bool startUnit()
@@ -115,7 +112,6 @@ private slots:
         QVERIFY2(jack->start(), qPrintable(jack->errorText()));
         qputenv("ZT4Q_MIDI_API", "jack");
         synth = std::make_unique<Synth>(synthName);
-        otherSynth = std::make_unique<Synth>(otherSynthName);
         keys = std::make_unique<Keys>(keysName);
     }
     void init()
@@ -210,33 +206,6 @@ private slots:
         keys.finish();
         QVERIFY(exchange.eventCame(markerCame(synth)));
         QVERIFY(exchange.eventCame(synth.events() == eventsOf(stream)));
-    }
-
-    // Picks of the external output under a stream: the box stays on what was
-    // picked, and its port is the one open; no send failed.
-    void outputPicksStay()
-    {
-        QVERIFY(startUnit());
-        Synth &synth = *this->synth;
-        Keys &keys = *this->keys;
-        Window w;
-        QVERIFY(ready(w, true));
-        onlyRows(w, {});
-        QComboBox *box = w.ui->extMidiOutComboBox;
-        QVERIFY(box->findText(otherSynthName) > 0);
-
-        QList<Keys::Timed> stream;
-        for (int i = 0; i < 3000; ++i)
-            stream.append({i, midiEvent(0xAF, (i >> 7) & 0x7F, i & 0x7F)});
-        keys.play(stream);
-        for (int pick = 0; pick < 12; ++pick) {
-            const QString name = pick % 2 ? synthName : otherSynthName;
-            box->setCurrentIndex(box->findText(name));
-            QTest::qWait(200);
-            QCOMPARE(box->currentText(), name);
-            QCOMPARE(extOutPort.currentPortName(), name);
-        }
-        keys.finish();
     }
 
     // Messages that reach the window as it closes: the close line counts
