@@ -19,7 +19,7 @@ bool restartRequested = false;
 bool forTests = false;
 std::atomic<int> mappingLearnRow{-1};
 std::atomic<int> extInWaiting{0};
-std::atomic<int> extInDropped{0};
+std::atomic<int> extInRouterDropped{0};
 std::atomic<bool> runGoingOn{false};
 std::atomic<bool> stopCalibrationRequested{false};
 bool thresholdWriteActive = false;

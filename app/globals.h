@@ -38,12 +38,13 @@ extern bool forTests;
 // Mapping row learning its message, -1 when none; read on the MIDI thread.
 extern std::atomic<int> mappingLearnRow;
 // External messages passed on by the router and not yet taken by the window,
-// at most extInHandOverBound; those beyond it are dropped and counted. The
-// window holds at most extInWaitingBound of them waiting for their turn.
+// at most extInHandOverBound; those beyond it are dropped and counted in
+// extInRouterDropped. The window holds at most extInWaitingBound of them
+// waiting for their turn.
 constexpr int extInHandOverBound = 1024;
 constexpr int extInWaitingBound = 128;
 extern std::atomic<int> extInWaiting;
-extern std::atomic<int> extInDropped;
+extern std::atomic<int> extInRouterDropped;
 // Set by the window while a run goes on; read by the waits and, on the MIDI
 // thread, by the input router.
 extern std::atomic<bool> runGoingOn;

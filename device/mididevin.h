@@ -40,8 +40,9 @@ public:
 signals:
     void harpInCalled();
     void extInCalled(uchar data1, uchar data2, uchar data3);
-    // The echo of a message of this input to the external output failed.
-    void echoFailed();
+    // The echo of a message of this input failed on the external output's
+    // opening `opening` (MidiDevOut::opening()).
+    void echoFailed(quint64 opening);
 
 private:
     std::atomic<MidiInHandle> hMidiIn{0};

@@ -20,6 +20,7 @@ unsigned MidiDevOut::open(int id)
     std::lock_guard<std::mutex> lock(mutex);
     hMidiOut = h;
     portName = name;
+    openingNumber = ++openings;
     return MidiOk;
 }
 
@@ -40,6 +41,7 @@ unsigned MidiDevOut::close()
         portName.clear();
         h = hMidiOut;
         hMidiOut = 0;
+        openingNumber = 0;
     }
     // A send racing with this close finds no handle, or one the platform has
     // already taken out of use: it fails instead of reaching a closed port.
@@ -60,4 +62,21 @@ unsigned MidiDevOut::sendShortMessage(int status, int data1, int data2)
         return MidiErrBadMessage;
     std::lock_guard<std::mutex> lock(mutex);
     return MidiPlatform::instance()->sendShort(hMidiOut, message);
+}
+
+quint64 MidiDevOut::sendIfOpen(int status, int data1, int data2)
+{
+    const std::uint32_t message = pack(status, data1, data2);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (hMidiOut == 0)
+        return 0;
+    if (isShortMessage(message) && MidiPlatform::instance()->sendShort(hMidiOut, message) == MidiOk)
+        return 0;
+    return openingNumber;
+}
+
+quint64 MidiDevOut::opening() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return openingNumber;
 }

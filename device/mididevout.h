@@ -18,6 +18,14 @@ public:
     unsigned close();
     QString currentPortName() const;
     unsigned sendShortMessage(int status, int data1, int data2);
+    // Sends on the port that is open, if any: looking and sending are one
+    // step under the lock a close takes, so a close from another thread never
+    // falls between them, and a port closed just before is no failure.
+    // Returns the opening the send failed on, 0 when sent or nothing is open.
+    quint64 sendIfOpen(int status, int data1, int data2);
+    // The number of the port's current opening, 0 while closed: a failure
+    // reported later names the opening it happened on.
+    quint64 opening() const;
 
     static std::uint32_t pack(int status, int data1, int data2)
     {
@@ -29,4 +37,6 @@ private:
     mutable std::mutex mutex;
     MidiOutHandle hMidiOut = 0;
     QString portName;
+    quint64 openingNumber = 0;
+    quint64 openings = 0;
 };

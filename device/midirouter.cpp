@@ -21,27 +21,28 @@ void routeMidiInput(MidiInHandle handle, std::uintptr_t, unsigned char status,
         ztInPort.setLastMessageWord(MidiDevOut::pack(status, data1, data2));
         emit ztInPort.harpInCalled();
     } else if (handle == extInPort.handle()) {
-        if ((comZt4q.isConnected() || mappingLearnRow.load() >= 0) && status < 0xF0) {
-            // The thru echoes each message as it comes, whatever the window
-            // is doing: a Note Off that came late or not at all would hang a
-            // note. The window hears of a failed echo and closes the output.
-            if (!extOutPort.currentPortName().isEmpty()
-                && extOutPort.sendShortMessage(status, data1, data2) != 0)
-                emit extInPort.echoFailed();
-            // The window takes each call into its own queue at once: the
-            // bound only keeps a window that cannot take them from piling up
-            // calls; the window logs what it dropped. This thread alone
-            // raises the count, so the test cannot go stale.
-            if (extInWaiting.load() < extInHandOverBound) {
-                ++extInWaiting;
-                emit extInPort.extInCalled(status, data1, data2);
-            } else {
-                ++extInDropped;
-            }
+        if (status >= 0xF0)
+            return;
+        // The thru echoes each message as it comes, whatever the window is
+        // doing and whether or not the unit is there: a Note Off that came
+        // late or not at all would hang a note. The window hears of a failed
+        // echo, with the opening it failed on, and closes that output.
+        if (const quint64 failed = extOutPort.sendIfOpen(status, data1, data2))
+            emit extInPort.echoFailed(failed);
+        if (!comZt4q.isConnected() && mappingLearnRow.load() < 0)
+            return;
+        // The window takes each call into its own queue at once: the bound
+        // only keeps a window that cannot take them from piling up calls;
+        // the window logs what was dropped. This thread alone raises the
+        // count, so the test cannot go stale.
+        if (extInWaiting.load() < extInHandOverBound) {
+            ++extInWaiting;
+            emit extInPort.extInCalled(status, data1, data2);
+        } else {
+            ++extInRouterDropped;
         }
     } else if (handle == throughInPort.handle()) {
-        if (!throughOutPort.currentPortName().isEmpty()
-            && throughOutPort.sendShortMessage(status, data1, data2) != 0)
+        if (throughOutPort.sendIfOpen(status, data1, data2) != 0)
             qDebug() << "Midi Out err";
     }
 }

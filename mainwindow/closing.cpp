@@ -135,8 +135,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     disconnect(&comZt4q, &ComHwZt4q::comFailed, this, &MainWindow::setDisconnectedState);
     disconnect(&comDfu, &ComHwDfu::comFailed, this, &MainWindow::setDisconnectedState);
     disconnect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled);
-    disconnect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled);
-    // The calls still posted to this window are never delivered.
+    // The calls still posted are taken in and dropped with what waits.
     dropWaitingExtIn();
 
     // One write of the session for all that the close keeps: a close cut

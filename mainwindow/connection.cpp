@@ -8,6 +8,8 @@
 #include "app/utils.h"
 #include "presets/sessionfile.h"
 
+#include <QSignalBlocker>
+
 namespace {
 const QString unitOutName = QStringLiteral("ZT4Q Interactive");
 const QString unitInName = QStringLiteral("MIDIIN2 (ZT4Q Interactive)");
@@ -70,12 +72,20 @@ void MainWindow::firstLoad()
     // Emitted on the MIDI input thread.
     connect(&ztInPort, &MidiDevIn::harpInCalled, this, &MainWindow::onHarpInCalled,
             Qt::QueuedConnection);
-    connect(&extInPort, &MidiDevIn::extInCalled, this, &MainWindow::onExtInCalled,
-            Qt::QueuedConnection);
-    // A failed echo closes the external output without a word.
+    connect(
+        &extInPort, &MidiDevIn::extInCalled, &extInInbox,
+        [this](uchar status, uchar data1, uchar data2) { onExtInCalled(status, data1, data2); },
+        Qt::QueuedConnection);
+    // A failed echo closes the external output without a word, once, and
+    // only when it failed on the output still open: one the window has
+    // closed or replaced since is left as the user chose it.
     connect(
         &extInPort, &MidiDevIn::echoFailed, this,
-        [this] { ui->extMidiOutComboBox->setCurrentIndex(0); }, Qt::QueuedConnection);
+        [this](quint64 opening) {
+            if (opening == extOutPort.opening())
+                ui->extMidiOutComboBox->setCurrentIndex(0);
+        },
+        Qt::QueuedConnection);
 
     if (checkForUpdates()) {
         close();
@@ -109,13 +119,15 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
     refreshRunning = true;
     forcedRefreshRunning = forceDefault;
 
-    throughInPort.stop();
-    throughInPort.close();
-    throughOutPort.close();
     portsReady = false;
 
-    // Clearing runs the selectors' slots: the ports close and the window goes
-    // through the disconnected state, without connecting (portsReady).
+    // Clearing the unit's selectors runs their slots: its ports close and the
+    // window goes through the disconnected state, without connecting
+    // (portsReady); the unit is looked for anew. The controller's selectors
+    // are rebuilt quietly: their ports stay open while their choice stands,
+    // and the thru goes on.
+    QSignalBlocker quietExtIn(ui->extMidiInComboBox);
+    QSignalBlocker quietExtOut(ui->extMidiOutComboBox);
     QComboBox *const combos[4] = {ui->midiOutComboBox, ui->midiInComboBox,
                                   ui->extMidiInComboBox, ui->extMidiOutComboBox};
     for (QComboBox *combo : combos)
@@ -167,6 +179,9 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
                 d.external->setCurrentIndex(0);
         }
     }
+    quietExtIn.unblock();
+    quietExtOut.unblock();
+    applyExternalChoices();
     connectThroughPorts(throughIn, throughOut);
 
     logLine(QStringLiteral("ZTIn= ") + ztInPort.currentPortName() + QStringLiteral(" | ZTOut= ")
@@ -193,34 +208,77 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
     }
 }
 
+// A port of the controller whose choice stands stays as it is; one opened
+// by the ports dialog, which leaves inputs unstarted, starts now. The
+// others follow their selector.
+void MainWindow::applyExternalChoices()
+{
+    QComboBox *const in = ui->extMidiInComboBox;
+    if (in->currentIndex() <= 0 || extInPort.currentPortName() != in->currentText()) {
+        on_extMidiInComboBox_currentIndexChanged(in->currentIndex());
+    } else {
+        extInPort.start();
+        storeName(extInKey, in->currentText());
+    }
+    QComboBox *const out = ui->extMidiOutComboBox;
+    if (out->currentIndex() <= 0 || extOutPort.currentPortName() != out->currentText())
+        on_extMidiOutComboBox_currentIndexChanged(out->currentIndex());
+    else
+        storeName(extOutKey, out->currentText());
+}
+
 void MainWindow::connectThroughPorts(QString inName, QString outName)
 {
     const QString noDevice = tr("No device");
+    // Each port of the pair stays open, forwarding, while its choice stands
+    // and the port is still listed; otherwise it is closed and the chosen
+    // one opened.
+    const auto listed = [](const QString &name, int (*count)(), QString (*nameOf)(int)) {
+        for (int i = 0; i < count(); ++i) {
+            if (nameOf(i) == name)
+                return true;
+        }
+        return false;
+    };
 
     const QString inPort = inName.isEmpty() ? storedName(throughInKey) : inName;
-    if (throughInPort.openByName(inPort, this) != 0) {
-        showMessage(this, tr("Cannot connect to MIDI Through In device"), 104,
-                    QStringLiteral("xxx"), true);
-        ui->statusBar->showMessage(tr("MIDI Through In not connected"));
-    } else if (!throughInPort.currentPortName().isEmpty()) {
+    if (!inPort.isEmpty() && throughInPort.currentPortName() == inPort
+        && listed(inPort, &midi::inPortCount, &midi::inPortName)) {
         throughInPort.start();
-        ui->statusBar->showMessage(tr("MIDI Through In connected"));
         storeName(throughInKey, inPort);
-    } else if (inPort == noDevice) {
-        // An explicit choice of no through input is remembered.
-        storeName(throughInKey, inPort);
+    } else {
+        throughInPort.stop();
+        throughInPort.close();
+        if (throughInPort.openByName(inPort, this) != 0) {
+            showMessage(this, tr("Cannot connect to MIDI Through In device"), 104,
+                        QStringLiteral("xxx"), true);
+            ui->statusBar->showMessage(tr("MIDI Through In not connected"));
+        } else if (!throughInPort.currentPortName().isEmpty()) {
+            throughInPort.start();
+            ui->statusBar->showMessage(tr("MIDI Through In connected"));
+            storeName(throughInKey, inPort);
+        } else if (inPort == noDevice) {
+            // An explicit choice of no through input is remembered.
+            storeName(throughInKey, inPort);
+        }
     }
 
     const QString outPort = outName.isEmpty() ? storedName(throughOutKey) : outName;
-    if (throughOutPort.openByName(outPort) != 0) {
-        showMessage(this, tr("Cannot connect to MIDI Through Out device"), 105,
-                    QStringLiteral("xxx"), true);
-        ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
-    } else if (!throughOutPort.currentPortName().isEmpty()) {
-        ui->statusBar->showMessage(tr("MIDI Through Out connected"));
+    if (!outPort.isEmpty() && throughOutPort.currentPortName() == outPort
+        && listed(outPort, &midi::outPortCount, &midi::outPortName)) {
         storeName(throughOutKey, outPort);
-    } else if (outPort == noDevice) {
-        storeName(throughOutKey, outPort);
+    } else {
+        throughOutPort.close();
+        if (throughOutPort.openByName(outPort) != 0) {
+            showMessage(this, tr("Cannot connect to MIDI Through Out device"), 105,
+                        QStringLiteral("xxx"), true);
+            ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
+        } else if (!throughOutPort.currentPortName().isEmpty()) {
+            ui->statusBar->showMessage(tr("MIDI Through Out connected"));
+            storeName(throughOutKey, outPort);
+        } else if (outPort == noDevice) {
+            storeName(throughOutKey, outPort);
+        }
     }
 }
 

@@ -144,6 +144,13 @@ public:
         int messages;
     };
     QList<ExtInRowDrops> extInRunDrops;
+    // Messages dropped by the window, by cause: beyond the waiting bound, or
+    // given way at the bound to a newer message.
+    int extInBeyondWaiting = 0;
+    int extInGaveWay = 0;
+    // Takes the router's calls, and nothing else, so that a close can take
+    // in those still posted and count what a row would have acted on.
+    QObject extInInbox;
     QComboBox *noteCombos[portCount][beamCount] = {};
     QLabel *beamLabels[portCount][beamCount] = {};
     QPushButton *beamEnableButtons[portCount][beamCount] = {};
@@ -223,6 +230,7 @@ public:
                           QString throughOut);
     void connectDevice();
     void connectThroughPorts(QString inName, QString outName);
+    void applyExternalChoices();
     int readDeviceParameters(bool showInfo);
     // Set while readDeviceParameters reads the unit into the window.
     bool readoutRunning = false;
@@ -633,6 +641,7 @@ private:
     bool onlySettlingRowsOf(const ExtInMessage &message,
                             const std::function<bool(int)> &newer) const;
     void logRunDrops();
+    void logBoundDrops();
     // Fires a row of the message that `scan` follows, unless it is dropped;
     // true when it acted.
     bool runMappingAction(int row, int value, const std::shared_ptr<ExtInScan> &scan);

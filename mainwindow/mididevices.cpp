@@ -72,7 +72,7 @@ void MidiDevices::updateAllCombos()
 }
 
 // Input ports opened here are not started: input flows once the main
-// window's refresh at closing has opened them again.
+// window's refresh at closing has taken the choice and started them.
 void MidiDevices::portChanged(int selector, int index)
 {
     const Selector &s = selectors[selector];

@@ -174,10 +174,12 @@ void MainWindow::runsChanged()
         closeAfterRun = false;
         QTimer::singleShot(0, this, &MainWindow::close);
     }
-    // The controller's messages that came meanwhile get their turn after it,
-    // and the rows it dropped their line.
-    if (!locked
-        && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty() || !extInRunDrops.isEmpty()))
+    // The rows the run dropped have their line at its end, so that the next
+    // run counts its own; the controller's messages that came meanwhile get
+    // their turn after it.
+    if (!locked)
+        logRunDrops();
+    if (!locked && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty()))
         QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
 }
 

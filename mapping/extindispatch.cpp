@@ -90,22 +90,12 @@ const SettleGroups &settleGroups()
     return groups;
 }
 
-// The messages the router or the queue had no room for, once the queue is empty.
-void logBoundDrops()
-{
-    const int dropped = extInDropped.exchange(0);
-    if (dropped > 0)
-        logLine(QStringLiteral("External MIDI In: dropped %1 messages beyond the %2 waiting")
-                    .arg(dropped)
-                    .arg(extInWaitingBound));
-}
 } // namespace
 
+// A call that comes once the window closes still finds its rows: the close
+// line counts what they would have acted on.
 void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
 {
-    // Still counted as waiting, the close drops it with the rest.
-    if (windowClosing)
-        return;
     // The router only raises the count, so a count seen above 0 stays so.
     if (extInWaiting.load() > 0)
         --extInWaiting;
@@ -119,7 +109,7 @@ void MainWindow::onExtInCalled(uchar data1, uchar data2, uchar data3)
         return;
     }
     if (extInQueue.size() >= extInWaitingBound && !makeExtInRoom(message)) {
-        ++extInDropped;
+        ++extInBeyondWaiting;
         return;
     }
     extInQueue.append(message);
@@ -213,7 +203,7 @@ bool MainWindow::makeExtInRoom(const ExtInMessage &message)
     for (int i = 0; i < extInQueue.size(); ++i) {
         if (onlySettlingRowsOf(extInQueue[i], [](int) { return true; })) {
             extInQueue.removeAt(i);
-            ++extInDropped;
+            ++extInGaveWay;
             return true;
         }
     }
@@ -243,7 +233,6 @@ void MainWindow::handleWaitingExtIn()
 {
     if (windowClosing || extInTurnBlocked())
         return;
-    logRunDrops();
     if (extInDelayedRows.isEmpty() && extInQueue.isEmpty()) {
         logBoundDrops();
         return;
@@ -324,7 +313,29 @@ void MainWindow::handleExtIn(const ExtInMessage &message)
     scan->scanning = false;
 }
 
-// The rows of messages that came during a run, once it is over.
+// What the router or the window had no room for, once the queue is empty:
+// one line per cause.
+void MainWindow::logBoundDrops()
+{
+    const int routerDropped = extInRouterDropped.exchange(0);
+    if (routerDropped > 0)
+        logLine(QStringLiteral("External MIDI In: dropped %1 messages beyond the router's bound "
+                               "of %2")
+                    .arg(routerDropped)
+                    .arg(extInHandOverBound));
+    if (extInBeyondWaiting > 0)
+        logLine(QStringLiteral("External MIDI In: dropped %1 messages beyond the %2 waiting")
+                    .arg(extInBeyondWaiting)
+                    .arg(extInWaitingBound));
+    if (extInGaveWay > 0)
+        logLine(QStringLiteral("External MIDI In: dropped %1 messages that gave way to a newer "
+                               "message")
+                    .arg(extInGaveWay));
+    extInBeyondWaiting = 0;
+    extInGaveWay = 0;
+}
+
+// The rows of messages that came during a run, at its end.
 void MainWindow::logRunDrops()
 {
     for (const ExtInRowDrops &d : std::as_const(extInRunDrops))
@@ -339,17 +350,24 @@ void MainWindow::resetExtInHandOver()
     extInDelayedRows.clear();
     extInRunDrops.clear();
     extInWaiting = 0;
-    extInDropped = 0;
+    extInRouterDropped = 0;
+    extInBeyondWaiting = 0;
+    extInGaveWay = 0;
 }
 
 // A Quit waits for no message: the handling under way ends, and all that
-// waits, also what the router passed since the close began, is dropped with
-// one line.
+// waits is dropped with one line. The calls still posted, up to the input's
+// close, are taken in first; the line counts the messages a row would have
+// acted on: none that no row wants, nor one a newer message settles.
 void MainWindow::dropWaitingExtIn()
 {
+    QObject::disconnect(&extInPort, &MidiDevIn::extInCalled, &extInInbox, nullptr);
+    QCoreApplication::sendPostedEvents(&extInInbox, QEvent::MetaCall);
     logRunDrops();
     logBoundDrops();
-    const int waiting = int(extInQueue.size() + extInDelayedRows.size()) + extInWaiting.load();
+    int waiting = int(extInDelayedRows.size());
+    for (int i = 0; i < extInQueue.size(); ++i)
+        waiting += !extInSuperseded(i);
     if (waiting > 0)
         logLine(QStringLiteral("External MIDI In: dropped %1 waiting messages at the close")
                     .arg(waiting));

@@ -189,6 +189,7 @@ private slots:
     void echoPrecedesTraffic();
     void wholeMessagesOnly_data();
     void wholeMessagesOnly();
+    void staleEchoFailureKeepsPick();
     void failedEchoClosesOutput();
     void learning_data();
     void learning();
@@ -726,6 +727,33 @@ void TestExtInDispatch::wholeMessagesOnly()
     QCOMPARE(extOutPort.currentPortName(), padsOut);
 }
 
+// A failure reported for an output the window has closed since, the user's
+// pick reopening it, leaves the pick alone; one on the output that is open
+// resets the box, once.
+void TestExtInDispatch::staleEchoFailureKeepsPick()
+{
+    auto b = controlledBench();
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QComboBox *box = w->ui->extMidiOutComboBox;
+    const int picked = box->currentIndex();
+    const quint64 before = extOutPort.opening();
+    QVERIFY(before != 0);
+    QCOMPARE(extOutPort.close(), 0u);
+    QCOMPARE(extOutPort.openByName(padsOut), 0u);
+
+    emit extInPort.echoFailed(before);
+    QTest::qWait(20);
+    QCOMPARE(box->currentIndex(), picked);
+    QCOMPARE(extOutPort.currentPortName(), padsOut);
+
+    const quint64 open = extOutPort.opening();
+    emit extInPort.echoFailed(open);
+    emit extInPort.echoFailed(open);
+    QTRY_COMPARE(box->currentIndex(), 0);
+    QCOMPARE(extOutPort.currentPortName(), QString());
+}
+
 void TestExtInDispatch::failedEchoClosesOutput()
 {
     auto b = controlledBench();
@@ -858,6 +886,7 @@ void TestExtInDispatch::boundedHandOver_data()
     QTest::newRow("a fader") << "fader";
     QTest::newRow("a switch") << "switch";
     QTest::newRow("a fader among notes") << "fader among notes";
+    QTest::newRow("notes beyond the router's bound") << "notes beyond the router";
 }
 
 // With the window's thread blocked, 200 messages from the controller: each
@@ -865,7 +894,8 @@ void TestExtInDispatch::boundedHandOver_data()
 // (Send Note) are handled in order, the rest dropped and logged once. A
 // fader's or a switch's newer message takes the place of its older waiting
 // one, so that the unit gets its last one and nothing is lost. Among notes,
-// the fader's waiting value gives way first.
+// the fader's waiting value gives way first. Of 1100 notes, the router passes
+// on 1024 and echoes all.
 void TestExtInDispatch::boundedHandOver()
 {
     QFETCH(QString, kind);
@@ -889,9 +919,10 @@ void TestExtInDispatch::boundedHandOver()
     } else {
         mapRow(w, sendNoteRow, 0x90, -1, -1);
         mapRow(w, fpsRow, 0xB0, 7, -1);
-        for (int i = 0; i < 200; ++i)
+        const int notes = kind == QLatin1String("notes beyond the router") ? 1100 : 200;
+        for (int i = 0; i < notes; ++i)
             played << Message{0x90, i >> 7, i & 0x7F};
-        if (kind != QLatin1String("notes"))
+        if (kind == QLatin1String("fader among notes"))
             played.insert(1, Message{0xB0, 7, 30});
     }
 
@@ -899,7 +930,8 @@ void TestExtInDispatch::boundedHandOver()
     for (const Message &m : played)
         b->unit->platform.deliver(padsIn, m[0], m[1], m[2]);
     b->unit->platform.waitDelivered();
-    QCOMPARE(extInWaiting.load(), int(played.size()));
+    const int passedOn = std::min(int(played.size()), extInHandOverBound);
+    QCOMPARE(extInWaiting.load(), passedOn);
     play(*b, {});
     QTest::qWait(50);
 
@@ -921,10 +953,23 @@ void TestExtInDispatch::boundedHandOver()
         for (const Message &m : traffic)
             QVERIFY(m[0] != 0xB0 || m[1] != 20);
         QCOMPARE(traffic.size(), extInWaitingBound + 1);
-        const int dropped = int(played.size()) - extInWaitingBound - 1;
+        // Each cause has its line: the router's bound, the waiting bound,
+        // the fader's value that gave way.
+        const int routerDropped = int(played.size()) - passedOn;
+        const int gaveWay = kind == QLatin1String("fader among notes") ? 1 : 0;
+        const int dropped = passedOn - extInWaitingBound - 1 - gaveWay;
         QVERIFY(log.contains(
             QStringLiteral("External MIDI In: dropped %1 messages beyond the 128 waiting\n")
                 .arg(dropped)));
+        QCOMPARE(log.contains(QStringLiteral("External MIDI In: dropped 1 messages that gave way "
+                                             "to a newer message\n")),
+                 gaveWay == 1);
+        QCOMPARE(log.contains(QStringLiteral("External MIDI In: dropped %1 messages beyond the "
+                                             "router's bound of 1024\n")
+                                  .arg(routerDropped)),
+                 routerDropped > 0);
+        QCOMPARE(int(log.count(QStringLiteral("External MIDI In: dropped"))),
+                 1 + gaveWay + (routerDropped > 0));
     }
     if (kind == QLatin1String("fader") || kind == QLatin1String("switch"))
         QVERIFY(!log.contains(QStringLiteral("dropped")));

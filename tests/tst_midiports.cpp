@@ -396,13 +396,14 @@ private slots:
         routeMidiInput(extInPort.handle(), 0, quint8(status), 7, 64, 0);
         runGoingOn = false;
         QCOMPARE(ext.size(), emitted ? 1 : 0);
-        // Each message passed on is echoed unchanged at once, on this thread.
+        // Each message below 0xF0 is echoed unchanged at once, on this
+        // thread, also with no unit: the thru waits for nothing.
         const auto echoed = platform.sentTo(QStringLiteral("Ext Out"));
-        QCOMPARE(echoed.size(), emitted ? 1 : 0);
-        if (emitted) {
-            QCOMPARE(ext[0], (QList<QVariant>{uchar(status), uchar(7), uchar(64)}));
+        QCOMPARE(echoed.size(), status < 0xF0 ? 1 : 0);
+        if (status < 0xF0)
             QCOMPARE(echoed[0].message, MidiDevOut::pack(status, 7, 64));
-        }
+        if (emitted)
+            QCOMPARE(ext[0], (QList<QVariant>{uchar(status), uchar(7), uchar(64)}));
         QCOMPARE(ztInPort.lastMessageWord(), 0u);
     }
 

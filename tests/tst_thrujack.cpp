@@ -1,0 +1,314 @@
+// The controller's thru over a real MIDI transport: a private JACK server,
+// zt4q-sim as the unit, the production RtMidi backend and the window as the
+// user runs it, with a keyboard and synths that are JACK clients of their own.
+// A message the keyboard plays must reach the synth through the window's
+// external output, whatever the window is doing: a Note Off lost hangs a note.
+#include "tests/tst_connection_helpers.h"
+#include "tests/support/jackclients.h"
+#include "tests/support/jackserver.h"
+
+#include "mainwindow/mididevices.h"
+#include "mapping/mappingtable.h"
+#include "ui_mididevices.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QPushButton>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString keysName = QStringLiteral("Thru Keys");
+const QString synthName = QStringLiteral("Thru Synth");
+
+using namespace jackclients;
+
+// Comes last in every stream: once it is there, all before it had their turn.
+const Event marker = midiEvent(0xBF, 127, 127);
+const Event noteOn = midiEvent(0x9F, 60, 100);
+const Event noteOff = midiEvent(0x8F, 60, 0);
+
+bool markerCame(const Synth &synth)
+{
+    return synth.came(marker, startTimeoutMs);
+}
+
+// How many of the expected events the synth missed.
+int missing(const QList<Event> &expected, const QList<Event> &got)
+{
+    int missed = 0;
+    for (const Event &e : expected)
+        missed += !got.contains(e);
+    return missed;
+}
+
+QVariantMap controllerSession()
+{
+    QVariantMap session = fixture::returningUser();
+    session.insert(QStringLiteral("Global Settings/Ext MIDI In"), keysName);
+    session.insert(QStringLiteral("Global Settings/Ext MIDI Out"), synthName);
+    return session;
+}
+
+// Every row unassigned, then the ones given.
+void onlyRows(MainWindow &w, const QList<std::pair<int, std::array<int, 3>>> &rows)
+{
+    for (int row = 0; row < MainWindow::mappingRowCount; ++row)
+        w.setMappingRowValues(row, {0, -1, -1});
+    for (const auto &[row, v] : rows)
+        w.setMappingRowValues(row, {v[0], v[1], v[2]});
+}
+
+// Its boxes answered; closed at the case's end, also after a failure, as the
+// user closes it: the ports are the process's, and the next case's synth has
+// the same name.
+struct Window : MainWindow {
+    ~Window() override { close(); }
+    ModalWatcher watcher;
+};
+
+constexpr int sendNoteRow = 31;   // Send Note of port 1's first beam: acts on every message
+constexpr int fpsRow = 108;       // Frames Per Second: a value row
+} // namespace
+
+class TestThruJack : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<JackServer> jack;
+    QProcess sim;
+    // The controller's clients live as long as the server: each case's
+    // window finds them as a user's would.
+    std::unique_ptr<Synth> synth;
+    std::unique_ptr<Keys> keys;
+
+    bool startUnit()
+    {
+        return startSimulatedUnit(sim, {QStringLiteral("--api"), QStringLiteral("jack")});
+    }
+
+    // The window's ports on the controller's: open, and the unit read when
+    // it is there.
+    static bool ready(MainWindow &w, bool unit)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return extInPort.currentPortName() == keysName
+                       && extOutPort.currentPortName() == synthName
+                       && comZt4q.isConnected() == unit && !w.runInProgress()
+                       && !comZt4q.isBusy() && !w.refreshRunning;
+            },
+            startTimeoutMs);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!JackServer::available())
+            QSKIP("jackd is not installed (scripts/test.sh installs jackd2)");
+        jack = std::make_unique<JackServer>();
+        QVERIFY2(jack->start(), qPrintable(jack->errorText()));
+        qputenv("ZT4Q_MIDI_API", "jack");
+        synth = std::make_unique<Synth>(synthName);
+        keys = std::make_unique<Keys>(keysName);
+    }
+    void init()
+    {
+        JackRetry::caseStarts();
+        fixture::resetDeviceState();
+        QFile::remove(logFileName());
+        fixture::writeSession(controllerSession());
+        if (synth)
+            synth->clear();
+    }
+    void cleanup()
+    {
+        stopProcess(sim);
+        JackRetry::caseEnds();
+    }
+
+    // A stream with a held note while the window refreshes its ports, the
+    // choice of each standing: every message reaches the synth, in order,
+    // the Note Off among them.
+    void heldNoteThroughRefresh_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("F5") << false;
+        QTest::newRow("ports dialog accepted as it is") << true;
+    }
+    void heldNoteThroughRefresh()
+    {
+        QFETCH(bool, dialog);
+        QVERIFY(startUnit());
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
+        ModalWatcher &watcher = w.watcher;
+        QVERIFY(ready(w, true));
+        onlyRows(w, {});
+
+        const QList<Keys::Timed> stream = heldNote(2000, 400, marker);
+        const JackRetry::Exchange exchange;
+        keys.play(stream);
+        QTest::qWait(100);
+        if (dialog) {
+            watcher.answerWith(
+                [](QWidget *d) {
+                    // After the watcher's turn: the refresh at the close may show a box.
+                    QTimer::singleShot(0, d->findChild<QPushButton *>("validateButton"),
+                                       &QPushButton::click);
+                }, 200);
+            w.on_actionMidi_configuration_triggered();
+            const QList<ModalWatcher::Seen> seen = watcher.seen();
+            QVERIFY(std::any_of(seen.cbegin(), seen.cend(), [](const ModalWatcher::Seen &s) {
+                return s.className == QLatin1String("MidiDevices");
+            }));
+        } else {
+            w.on_actionUpdate_All_triggered();
+        }
+        keys.finish();
+        QVERIFY(exchange.eventCame(markerCame(synth)));
+        const QList<Event> got = synth.events();
+        QVERIFY2(exchange.eventCame(got == eventsOf(stream)),
+                 qPrintable(QStringLiteral("%1 of %2 missed, Note Off %3")
+                                .arg(missing(eventsOf(stream), got))
+                                .arg(stream.size())
+                                .arg(got.contains(noteOff) ? "echoed" : "lost")));
+        QVERIFY(ready(w, true));
+    }
+
+    // The thru does not wait for the unit: a Note Off while the unit
+    // restarts, and with no unit at all, reaches the synth.
+    void noteOffWithoutUnit_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("during Restart") << true;
+        QTest::newRow("no unit connected") << false;
+    }
+    void noteOffWithoutUnit()
+    {
+        QFETCH(bool, restart);
+        if (restart)
+            QVERIFY(startUnit());
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
+        QVERIFY(ready(w, restart));
+        onlyRows(w, {});
+
+        const QList<Keys::Timed> stream{{0, noteOn}, {500, noteOff}, {1000, marker}};
+        const JackRetry::Exchange exchange;
+        keys.play(stream);
+        if (restart)
+            w.on_actionRestart_triggered();
+        keys.finish();
+        QVERIFY(exchange.eventCame(markerCame(synth)));
+        QVERIFY(exchange.eventCame(synth.events() == eventsOf(stream)));
+    }
+
+    // Messages that reach the window as it closes: the close line counts
+    // those a row would have acted on, against the messages played.
+    void closeLineCounts_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("no row wants them") << -1 << 0xAF << 0;
+        QTest::newRow("a row acting on each") << sendNoteRow << 0x90 << 50;
+        QTest::newRow("a value row: the newest") << fpsRow << 0xB0 << 1;
+    }
+    void closeLineCounts()
+    {
+        QFETCH(int, row);
+        QFETCH(int, status);
+        QFETCH(int, counted);
+        QVERIFY(startUnit());
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
+        QVERIFY(ready(w, true));
+        if (row == fpsRow)
+            onlyRows(w, {{row, {status, 7, -1}}});
+        else if (row >= 0)
+            onlyRows(w, {{row, {status, -1, -1}}});
+        else
+            onlyRows(w, {});
+
+        const JackRetry::Exchange exchange;
+        for (int i = 0; i < 50; ++i)
+            keys.send(midiEvent(status, 7, i));
+        keys.send(marker);
+        // The window's thread takes nothing meanwhile: the router has echoed
+        // and passed them all on when the close comes.
+        QElapsedTimer clock;
+        clock.start();
+        while (synth.events().size() < 51 && clock.elapsed() < startTimeoutMs)
+            QThread::msleep(5);
+        QVERIFY(exchange.eventCame(synth.events().size() == 51));
+        w.close();
+        const QStringList lines = connection::logLines(QStringLiteral("waiting messages at the close"));
+        if (counted == 0) {
+            QCOMPARE(lines, QStringList());
+        } else {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines[0].endsWith(
+                         QStringLiteral("External MIDI In: dropped %1 waiting messages at the close")
+                             .arg(counted)),
+                     qPrintable(lines[0]));
+        }
+    }
+
+    // Two runs one right after the other, the controller's row dropped in
+    // each: one line per run, written at its end, each counting its own.
+    void runLinesApart()
+    {
+        QVERIFY(startUnit());
+        Synth &synth = *this->synth;
+        Keys &keys = *this->keys;
+        Window w;
+        QVERIFY(ready(w, true));
+        onlyRows(w, {{sendNoteRow, {0x90, -1, -1}}});
+        const QString line = QStringLiteral("Remote control row %1 dropped: a run is going on")
+                                 .arg(mappingRowDefinitions()[sendNoteRow].key());
+
+        // Played at the start of each run, five notes in the first and seven
+        // in the second; the log at the first's end already has its line.
+        const quint64 before = w.runLockChanges;
+        QStringList atFirstEnd;
+        bool firstSent = false;
+        bool secondSent = false;
+        QTimer player;
+        QObject::connect(&player, &QTimer::timeout, [&] {
+            if (!firstSent && w.runLockChanges == before + 1) {
+                firstSent = true;
+                for (int i = 0; i < 5; ++i)
+                    keys.send(midiEvent(0x90, 60, i + 1));
+            }
+            if (!secondSent && w.runLockChanges == before + 3) {
+                secondSent = true;
+                atFirstEnd = connection::logLines(line);
+                for (int i = 0; i < 7; ++i)
+                    keys.send(midiEvent(0x90, 61, i + 1));
+            }
+        });
+        player.start(5);
+        const JackRetry::Exchange exchange;
+        w.readDeviceParameters(false);
+        w.readDeviceParameters(false);
+        player.stop();
+        QVERIFY(firstSent && secondSent);
+        QVERIFY(exchange.eventCame(synth.events().size() == 12));
+        const QStringList lines = connection::logLines(line);
+        QCOMPARE(atFirstEnd.size(), 1);
+        QVERIFY2(atFirstEnd[0].endsWith(line + QStringLiteral(" (5 messages)")),
+                 qPrintable(atFirstEnd.join('\n')));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].endsWith(line + QStringLiteral(" (7 messages)")),
+                 qPrintable(lines.join('\n')));
+    }
+};
+
+ZT4Q_JACK_TEST_MAIN(QApplication, TestThruJack)
+#include "tst_thrujack.moc"
