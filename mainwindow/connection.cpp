@@ -245,6 +245,7 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
     if (!inPort.isEmpty() && throughInPort.currentPortName() == inPort
         && listed(inPort, &midi::inPortCount, &midi::inPortName)) {
         throughInPort.start();
+        ui->statusBar->showMessage(tr("MIDI Through In connected"));
         storeName(throughInKey, inPort);
     } else {
         throughInPort.stop();
@@ -266,6 +267,7 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
     const QString outPort = outName.isEmpty() ? storedName(throughOutKey) : outName;
     if (!outPort.isEmpty() && throughOutPort.currentPortName() == outPort
         && listed(outPort, &midi::outPortCount, &midi::outPortName)) {
+        ui->statusBar->showMessage(tr("MIDI Through Out connected"));
         storeName(throughOutKey, outPort);
     } else {
         throughOutPort.close();
