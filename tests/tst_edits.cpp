@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -191,6 +192,32 @@ void clickEntry(QMenu *menu, QAction *entry)
     edits::mouse(menu, at, QEvent::MouseButtonPress);
     edits::mouse(menu, at, QEvent::MouseButtonRelease);
 }
+
+// Counts the presses of a key that the platform gives the tool's windows as
+// new ones, not as auto-repeats, before any box blocks them. Under load
+// Qt's xcb platform takes a repeat whose paired press came late for a new
+// press: each such press acts once, as the user's own would.
+class NewPresses : public QObject
+{
+public:
+    explicit NewPresses(int key) : key(key) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && event->spontaneous()
+            && receiver->isWindowType() && !QApplication::activeModalWidget()) {
+            const auto *press = static_cast<QKeyEvent *>(event);
+            if (press->key() == key && !press->isAutoRepeat())
+                ++count;
+        }
+        return false;
+    }
+
+private:
+    const int key;
+};
 
 // How the user quits: the action itself, Ctrl+Q or the menu's Quit entry
 // through the window system.
@@ -713,7 +740,8 @@ void TestEdits::contextMenuAfterAnEdit()
 // press and repeats wait behind the write, and the key is let go while the
 // write's box shows. Only the press acts after the write, one step: the box
 // ends the repeats held before it, whether the release reaches the box or
-// only the window under it, which drops it.
+// only the window under it, which drops it. (Should the platform give a
+// repeat as a new press, that press makes its step too.)
 void TestEdits::keyReleasedInAnEditsBox()
 {
     auto b = shown(readout::connectedBench());
@@ -729,6 +757,7 @@ void TestEdits::keyReleasedInAnEditsBox()
     b->rules << Bench::Rule{8, 1, 3, SimFault::silence()};
     b->watcher.setDefaultDelay(500);
     bool pressed = false;
+    const NewPresses presses(Qt::Key_Up);
     onSent(
         *b, [](const QString &t) { return t == QStringLiteral("p8"); },
         [&pressed, w] {
@@ -761,7 +790,8 @@ void TestEdits::keyReleasedInAnEditsBox()
 
     QVERIFY(released);
     QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
-    QCOMPARE(slider->value(), 101);
+    QVERIFY(presses.count >= 1);
+    QCOMPARE(slider->value(), 100 + presses.count);
 }
 
 QTEST_MAIN(TestEdits)
