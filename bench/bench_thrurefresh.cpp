@@ -10,13 +10,13 @@
 #include "tests/support/jackclients.h"
 #include "tests/support/jackserver.h"
 #include "tests/support/modalwatcher.h"
+#include "tests/tst_connection_helpers.h"
 #include "tests/tst_mainwindow_fixture.h"
 #include "ui_mainwindow.h"
 
 #include "bench/benchtiming.h"
 
 #include <QApplication>
-#include <QPushButton>
 
 #include <functional>
 
@@ -116,15 +116,7 @@ int main(int argc, char **argv)
         {"at rest", nullptr},
         {"across F5", [&w] { w.on_actionUpdate_All_triggered(); }},
         {"across the ports dialog's Accept",
-         [&w, &watcher] {
-             watcher.answerWith(
-                 [](QWidget *d) {
-                    // After the watcher's turn: the refresh at the close may show a box.
-                    QTimer::singleShot(0, d->findChild<QPushButton *>("validateButton"),
-                                       &QPushButton::click);
-                }, 200);
-             w.on_actionMidi_configuration_triggered();
-         }},
+         [&w, &watcher] { connection::acceptPortsDialog(w, watcher); }},
     };
     for (const Case &c : cases) {
         QList<double> lost, medians, worst;

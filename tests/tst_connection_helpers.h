@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -75,6 +77,19 @@ inline void whenModal(QObject *context, std::function<bool(QWidget *)> action)
         }
     });
     timer->start();
+}
+
+// Opens the MIDI ports dialog and accepts it as it is, after the watcher's
+// turn: the refresh at its close may show a box, which the watcher answers.
+inline void acceptPortsDialog(MainWindow &w, ModalWatcher &watcher)
+{
+    watcher.answerWith(
+        [](QWidget *d) {
+            QTimer::singleShot(0, d->findChild<QPushButton *>("validateButton"),
+                               &QPushButton::click);
+        },
+        200);
+    w.on_actionMidi_configuration_triggered();
 }
 
 } // namespace connection

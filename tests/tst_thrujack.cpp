@@ -13,7 +13,6 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 
@@ -154,13 +153,7 @@ private slots:
         keys.play(stream);
         QTest::qWait(100);
         if (dialog) {
-            watcher.answerWith(
-                [](QWidget *d) {
-                    // After the watcher's turn: the refresh at the close may show a box.
-                    QTimer::singleShot(0, d->findChild<QPushButton *>("validateButton"),
-                                       &QPushButton::click);
-                }, 200);
-            w.on_actionMidi_configuration_triggered();
+            connection::acceptPortsDialog(w, watcher);
             const QList<ModalWatcher::Seen> seen = watcher.seen();
             QVERIFY(std::any_of(seen.cbegin(), seen.cend(), [](const ModalWatcher::Seen &s) {
                 return s.className == QLatin1String("MidiDevices");
