@@ -57,9 +57,8 @@ void MainWindow::on_actionLearn_One_Angle_triggered()
     const int beams = ui->nBeamsXComboBox->currentIndex() + 1;
     bool ok = false;
     const int number = QInputDialog::getInt(
-        this, tr("Enter Beam Number"),
-        tr("Enter Beam Number") + QStringLiteral(": 1-") + QString::number(beams), 1, 1, beams,
-        1, &ok);
+        this, tr("Enter Beam Number"), tr("Enter Beam Number: 1-%1").arg(beams), 1, 1, beams, 1,
+        &ok);
     if (ok)
         learnOneAngle(number - 1);
 }

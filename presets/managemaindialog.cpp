@@ -22,7 +22,7 @@ const ManageSlotsDialog::Kind mainManager{
     QT_TRANSLATE_NOOP("ManageMainDialog",
                       "Cannot remove this configuration.\nThis configuration does not exist."),
     QT_TRANSLATE_NOOP("ManageMainDialog", "Remove Configuration "),
-    QT_TRANSLATE_NOOP("ManageMainDialog", "Are you sure you want to Remove CONFIG_"),
+    QT_TRANSLATE_NOOP("ManageMainDialog", "Are you sure you want to Remove CONFIG_%1?"),
     QT_TRANSLATE_NOOP("ManageMainDialog", "Configuration removed"),
     QT_TRANSLATE_NOOP("ManageMainDialog", " has been correctly removed."),
 };

@@ -18,7 +18,7 @@ const ManageSlotsDialog::Kind notesManager{
     QT_TRANSLATE_NOOP("ManageNotesDialog", "Preset does not exist"),
     QT_TRANSLATE_NOOP("ManageNotesDialog", "Cannot remove this preset.\nThis preset does not exist."),
     QT_TRANSLATE_NOOP("ManageNotesDialog", "Remove Preset "),
-    QT_TRANSLATE_NOOP("ManageNotesDialog", "Are you sure you want to Remove PRST_"),
+    QT_TRANSLATE_NOOP("ManageNotesDialog", "Are you sure you want to Remove PRST_%1?"),
     QT_TRANSLATE_NOOP("ManageNotesDialog", "Preset removed"),
     QT_TRANSLATE_NOOP("ManageNotesDialog", " has been correctly removed."),
 };

@@ -161,7 +161,7 @@ void ManageSlotsDialog::on_deletePushButton_clicked()
         [this](const PresetFile &, int a, int) {
             const QString number = QString::number(a);
             return confirm(text(kind.removeTitle) + number,
-                           text(kind.removeText) + number + QLatin1Char('?'));
+                           text(kind.removeText).arg(number));
         },
         [this, &removed](PresetFile &file, int a, int) {
             file.settings().remove(kind.file.storedGroup(file, a));

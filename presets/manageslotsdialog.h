@@ -37,7 +37,7 @@ public:
         const char *removeMissingTitle;
         const char *removeMissingText;
         const char *removeTitle;        // + A
-        const char *removeText;         // + A + "?"
+        const char *removeText;         // %1: A
         const char *removedTitle;
         const char *removedText;        // group A +
     };

@@ -1164,7 +1164,7 @@ void TestDesktopLook::versionNotesShipped_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("heading");
     QTest::newRow("en") << "en" << "What this version does:";
-    QTest::newRow("fr") << "fr" << "Ce que fait cette version :";
+    QTest::newRow("fr") << "fr" << "Ce que fait cette version\u00a0:";
 }
 
 // A first start finds the build's notes beside the program, in the session

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpontaneKeyEvent>
+#include <QTranslator>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private slots:
     void calibrationActions();
     void stopCalibration();
     void goToMappingSettings();
+    void learnOneAngleAsksForBeam_data();
     void learnOneAngleAsksForBeam();
     void language_data();
     void language();
@@ -417,8 +419,33 @@ void TestMainWindowActions::goToMappingSettings()
     QCOMPARE(tabs->currentWidget(), w->ui->firmwareTab);
 }
 
+void TestMainWindowActions::learnOneAngleAsksForBeam_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("en") << QString() << "Enter Beam Number" << "Enter Beam Number: 1-16"
+                        << "Interact with beams n\u00b05";
+    // The colon keeps its no-break space in French.
+    QTest::newRow("fr") << "zt4qinterface_fr" << "Entrez le num\u00e9ro du faisceau"
+                        << "Entrez le num\u00e9ro du faisceau\u00a0: 1-16"
+                        << "Interagir avec le faisceau n\u00b05";
+}
+
 void TestMainWindowActions::learnOneAngleAsksForBeam()
 {
+    QFETCH(QString, translation);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, next);
+    QTranslator translator;
+    if (!translation.isEmpty()) {
+        QVERIFY(translator.load(QCoreApplication::applicationDirPath() + '/' + translation));
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+    }
+    const auto untranslate =
+        qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
     {
         // As a read-out of a unit with 16 beams shows it.
         const QScopedValueRollback<bool> guard(w->updatingUi, true);
@@ -431,10 +458,10 @@ void TestMainWindowActions::learnOneAngleAsksForBeam()
     QCOMPARE(watcher->count(), 2);
     const auto asked = watcher->seen().at(0);
     QCOMPARE(asked.className, QStringLiteral("QInputDialog"));
-    QCOMPARE(asked.title, QStringLiteral("Enter Beam Number"));
-    QCOMPARE(asked.text, QStringLiteral("Enter Beam Number: 1-16"));
+    QCOMPARE(asked.title, title);
+    QCOMPARE(asked.text, text);
     // Beam 5 is learned next.
-    QCOMPARE(watcher->last().title, QStringLiteral("Interact with beams n°5"));
+    QCOMPARE(watcher->last().title, next);
 }
 
 void TestMainWindowActions::language_data()

@@ -235,9 +235,9 @@ void TestMainWindowLoop::sessionWarningInWindowLanguage()
     QCOMPARE(code, 0);
     QCOMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().text,
-             QStringLiteral("Lignes du fichier de session illisibles : 1 (la première : ligne %1). "
-                            "Leur contenu est perdu ; le reste de la session est utilisé.\n"
-                            "Le fichier de session tel qu'il était est conservé sous :\n")
+             QStringLiteral("Lignes du fichier de session illisibles\u00a0: 1 (la première\u00a0: "
+                            "ligne %1). Leur contenu est perdu\u202f; le reste de la session est "
+                            "utilisé.\nLe fichier de session tel qu'il était est conservé sous\u00a0:\n")
                      .arg(strayLine)
                  + QDir::toNativeSeparators(QDir::current().absoluteFilePath(kept))
                  + QStringLiteral("\n\nWarning code: 603"));

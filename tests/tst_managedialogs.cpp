@@ -224,6 +224,8 @@ private slots:
     void forms();
     void contexts_data();
     void contexts();
+    void frenchRemoveQuestion_data();
+    void frenchRemoveQuestion();
     void unwritableFile_data();
     void unwritableFile();
     void loadAfterARefusedRemove();
@@ -778,6 +780,35 @@ void TestManageDialogs::contexts()
     QCOMPARE(watcher.count(), 1);
     QCOMPARE(watcher.last().title, french(missingTitle));
     QCOMPARE(watcher.last().text, french(missingText));
+}
+
+void TestManageDialogs::frenchRemoveQuestion_data()
+{
+    QTest::addColumn<Manager>("manager");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("main") << Main << "Voulez-vous vraiment supprimer CONFIG_3\u202f?";
+    QTest::newRow("notes") << Notes << "Voulez-vous vraiment supprimer PRST_3\u202f?";
+}
+
+// The slot's number comes inside the French question, before its narrow
+// no-break space.
+void TestManageDialogs::frenchRemoveQuestion()
+{
+    QFETCH(Manager, manager);
+    QFETCH(QString, text);
+    writeBytes(names[manager].file, spelled(manager, "[%G3]\n%N=three\n").toUtf8());
+    QTranslator translator;
+    QVERIFY(translator.load(QCoreApplication::applicationDirPath() + "/zt4qinterface_fr"));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    ModalWatcher watcher;
+    QList<Box> seen;
+    answerBoxes(watcher, seen, {"Cancel"});
+    auto dialog = makeDialog(manager, 3);
+    dialog->show();
+    button(dialog.get(), "remove")->click();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().text, text);
 }
 
 QTEST_MAIN(TestManageDialogs)

@@ -160,7 +160,7 @@ private slots:
         showMessage(nullptr, QStringLiteral("x"), 100, QStringLiteral("xxx"), true);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(watcher.seen()[0].title, QStringLiteral("Erreur"));
-        QCOMPARE(watcher.seen()[0].text, QStringLiteral("x\n\nCode d'erreur : 10100"));
+        QCOMPARE(watcher.seen()[0].text, QStringLiteral("x\n\nCode d'erreur\u00a0: 10100"));
         // The warning's title and suffix stay English.
         QCOMPARE(watcher.seen()[1].title, QStringLiteral("Warning"));
         QCOMPARE(watcher.seen()[1].text, QStringLiteral("x\n\nWarning code: 100"));

@@ -1,7 +1,8 @@
 // The refresh of the French translations (scripts/update-translations.sh):
 // lupdate drops, with -no-obsolete, every message it no longer finds in the
 // code, so a text the tool translates but lupdate cannot see would lose its
-// French at the next refresh. The French texts keep their guillemets' spaces.
+// French at the next refresh. The French texts keep their guillemets' and
+// their high punctuation's spaces.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -10,6 +11,10 @@
 namespace {
 
 const QString tsPath = QStringLiteral(ZT4Q_SOURCE_DIR "/resources/translations/zt4qinterface_fr.ts");
+const QString frenchNotesPath = QStringLiteral(ZT4Q_SOURCE_DIR "/resources/notes/VersionNotes_fr.txt");
+
+// A French text with where it comes from.
+using Placed = QList<QPair<QString, QString>>;
 
 // A message as the translator looks it up.
 struct Key
@@ -78,6 +83,22 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Each translation, and each line of the French version notes.
+Placed frenchTexts(const QString &source)
+{
+    Placed texts;
+    if (source == u"translations") {
+        const TsFile ts = readTs(readFile(tsPath));
+        for (auto it = ts.translations.cbegin(); it != ts.translations.cend(); ++it)
+            texts.append({it.key().text(), it.value()});
+    } else {
+        const QStringList lines = QString::fromUtf8(readFile(frenchNotesPath)).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            texts.append({QStringLiteral("VersionNotes_fr.txt:%1").arg(i + 1), lines.at(i)});
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -119,6 +140,42 @@ private slots:
             }
         }
         QVERIFY(pairs > 0);
+        loose.removeDuplicates();
+        QVERIFY2(loose.isEmpty(), qPrintable(loose.join('\n')));
+    }
+
+    void highPunctuationHoldsItsWord_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("translations") << "translations";
+        QTest::newRow("version notes") << "version notes";
+    }
+
+    // French puts a no-break space before ":" and a narrow no-break space
+    // before "!", "?" and ";": a plain space lets a line break leave the sign
+    // alone at a line's start. A sign is punctuation where a space or the
+    // line's end follows it; one inside a word ("https://", "%1:%2", "/!\")
+    // is left as it is.
+    void highPunctuationHoldsItsWord()
+    {
+        QFETCH(QString, source);
+        const Placed texts = frenchTexts(source);
+        QStringList loose;
+        int signs = 0;
+        for (const auto &[place, t] : texts) {
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const QChar sign = t.at(i);
+                if (!QStringView(u":!?;").contains(sign))
+                    continue;
+                if (i + 1 < t.size() && !t.at(i + 1).isSpace())
+                    continue;
+                ++signs;
+                const QChar space(sign == u':' ? 0x00A0 : 0x202F);
+                if (i == 0 || t.at(i - 1) != space)
+                    loose << place + " -> " + t;
+            }
+        }
+        QVERIFY(signs > 0);
         loose.removeDuplicates();
         QVERIFY2(loose.isEmpty(), qPrintable(loose.join('\n')));
     }

@@ -16,12 +16,12 @@ Date: 5th February 2023
 YV
 Contact: support@zt4q.invalid</source>
         <translation>ZT4Q Raviv Ivez Iduvazure
-Version : 3.54
+Version&#xa0;: 3.54
 
-Date : 5 février 2023
+Date&#xa0;: 5 février 2023
 
 YV
-Contact : support@zt4q.invalid</translation>
+Contact&#xa0;: support@zt4q.invalid</translation>
     </message>
     <message>
         <source>Close</source>
@@ -642,7 +642,7 @@ La valeur dépend fortement de la puissance du laser</translation>
     <message>
         <source>Smooth coeff: This parameter avoids sudden variations on Z.
 If this parameter is high enough, it will prevent the pitch to vary quickly.</source>
-        <translation>Coeff. de lissage : ce paramètre évite les variations brusques de Z.
+        <translation>Coeff. de lissage&#xa0;: ce paramètre évite les variations brusques de Z.
 S&apos;il est assez élevé, il empêche la hauteur tonale de varier rapidement.</translation>
     </message>
     <message>
@@ -681,10 +681,10 @@ Then when you move your hand up or down the pitch / Z var goes up or down.
 
 - Absolute modulation: Z var / pitch is applied in function of the absolute height where you place your hand or object.
 This method is not accurate, since the height detected will depend on the reflectivity of the surface.</source>
-        <translation>Mode Z : - Modulation relative. La hauteur tonale / var Z est neutre (0x40 = 64) quand vous interagissez avec le faisceau.
+        <translation>Mode Z&#xa0;: - Modulation relative. La hauteur tonale / var Z est neutre (0x40 = 64) quand vous interagissez avec le faisceau.
 Puis, quand vous montez ou descendez la main, la hauteur tonale / var Z monte ou descend.
 
-- Modulation absolue : la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l&apos;objet.
+- Modulation absolue&#xa0;: la var Z / hauteur tonale dépend de la hauteur absolue de votre main ou de l&apos;objet.
 Cette méthode est peu précise, car la hauteur détectée dépend de la réflectivité de la surface.</translation>
     </message>
     <message>
@@ -697,7 +697,7 @@ Cette méthode est peu précise, car la hauteur détectée dépend de la réflec
     </message>
     <message>
         <source>NB: There is still work in progress on absolute modulation</source>
-        <translation>NB : la modulation absolue est encore en cours de développement</translation>
+        <translation>NB&#xa0;: la modulation absolue est encore en cours de développement</translation>
     </message>
     <message>
         <source>Min value for Height variable.</source>
@@ -749,7 +749,7 @@ Cette méthode est peu précise, car la hauteur détectée dépend de la réflec
     </message>
     <message>
         <source>Activate substitute values:</source>
-        <translation>Activer les valeurs de substitution :</translation>
+        <translation>Activer les valeurs de substitution&#xa0;:</translation>
     </message>
     <message>
         <source>[ ZT4Q_3 ] Effect 2</source>
@@ -929,11 +929,11 @@ Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à
     </message>
     <message>
         <source>YV Firmware Updater Status:</source>
-        <translation>État du YV Firmware Updater :</translation>
+        <translation>État du YV Firmware Updater&#xa0;:</translation>
     </message>
     <message>
         <source>Unique ID:</source>
-        <translation>Identifiant unique :</translation>
+        <translation>Identifiant unique&#xa0;:</translation>
     </message>
     <message>
         <source>0</source>
@@ -941,7 +941,7 @@ Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à
     </message>
     <message>
         <source>YV Firmware Updater Version:</source>
-        <translation>Version du YV Firmware Updater :</translation>
+        <translation>Version du YV Firmware Updater&#xa0;:</translation>
     </message>
     <message>
         <source>0.0</source>
@@ -993,7 +993,7 @@ Tous les messages MIDI reçus sur l&apos;entrée MIDI (mapping) sont transmis à
 Do you want to restart now?</source>
         <translation>Le programme doit redémarrer pour appliquer les changements.
 
-Voulez-vous redémarrer maintenant ?</translation>
+Voulez-vous redémarrer maintenant&#x202f;?</translation>
     </message>
     <message>
         <source>ZT4Q not connected</source>
@@ -1025,7 +1025,7 @@ Voulez-vous redémarrer maintenant ?</translation>
     </message>
     <message>
         <source> - Firmware version: </source>
-        <translation> - Version du firmware : </translation>
+        <translation> - Version du firmware&#xa0;: </translation>
     </message>
     <message>
         <source>The new firmware version </source>
@@ -1039,7 +1039,7 @@ Your ZT4Q will be updated automatically, do you want to continue?
 (Firmware updates may be necessary to keep using the last software version)</source>
         <translation> est disponible.
 
-Votre ZT4Q va être mis à jour automatiquement, voulez-vous continuer ?
+Votre ZT4Q va être mis à jour automatiquement, voulez-vous continuer&#x202f;?
 
 (Les mises à jour du firmware peuvent être nécessaires pour utiliser la dernière version du logiciel)</translation>
     </message>
@@ -1054,8 +1054,8 @@ Votre ZT4Q va être mis à jour automatiquement, voulez-vous continuer ?
     <message>
         <source>Firmware outdated: you must update your firmware (v8.03 or higher) to use this version of the software.
 Current firmware version: </source>
-        <translation>Firmware obsolète : vous devez mettre à jour votre firmware (v8.03 ou plus) pour utiliser cette version du logiciel.
-Version actuelle du firmware : </translation>
+        <translation>Firmware obsolète&#xa0;: vous devez mettre à jour votre firmware (v8.03 ou plus) pour utiliser cette version du logiciel.
+Version actuelle du firmware&#xa0;: </translation>
     </message>
     <message>
         <source>ZT4Q Parameters cannot be read.</source>
@@ -1063,7 +1063,7 @@ Version actuelle du firmware : </translation>
     </message>
     <message>
         <source>ZT4Q connected: Firmware version: </source>
-        <translation>ZT4Q connecté : Version du firmware : </translation>
+        <translation>ZT4Q connecté&#xa0;: Version du firmware&#xa0;: </translation>
     </message>
     <message>
         <source>ZT4Q connected - Device information</source>
@@ -1075,7 +1075,7 @@ Version actuelle du firmware : </translation>
 Firmware version: </source>
         <translation>
 
-Version du firmware : </translation>
+Version du firmware&#xa0;: </translation>
     </message>
     <message>
         <source>
@@ -1084,7 +1084,7 @@ Find the version notes and manual at:
 </source>
         <translation>
 
-Notes de version et manuel disponibles sur :
+Notes de version et manuel disponibles sur&#xa0;:
 </translation>
     </message>
     <message>
@@ -1151,7 +1151,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>External MIDI Device In connected!</source>
-        <translation>Entrée MIDI externe connectée !</translation>
+        <translation>Entrée MIDI externe connectée&#x202f;!</translation>
     </message>
     <message>
         <source>Cannot connect to external MIDI Out device.</source>
@@ -1163,7 +1163,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>External MIDI Device Out connected!</source>
-        <translation>Sortie MIDI externe connectée !</translation>
+        <translation>Sortie MIDI externe connectée&#x202f;!</translation>
     </message>
     <message>
         <source>Wait while restarting...</source>
@@ -1183,7 +1183,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
     </message>
     <message>
         <source>Beam To Assign ?</source>
-        <translation>Faisceau à assigner ?</translation>
+        <translation>Faisceau à assigner&#x202f;?</translation>
     </message>
     <message>
         <source>Enter the index of the beam to which you want to assign this note (%1).
@@ -1191,7 +1191,7 @@ Appuyez ensuite sur F5 pour actualiser les ports (après avoir fermé cet averti
 ~ Beam to assign? (From 1 to %2)</source>
         <translation>Entrez le numéro du faisceau auquel vous voulez assigner cette note (%1).
 
-~ Faisceau à assigner ? (De 1 à %2)</translation>
+~ Faisceau à assigner&#x202f;? (De 1 à %2)</translation>
     </message>
     <message>
         <source>[Select Main Config]</source>
@@ -1229,7 +1229,7 @@ Le fichier reste inchangé.</translation>
     </message>
     <message>
         <source> was changed by another program; the change is not saved. Try again.</source>
-        <translation> a été modifié par un autre programme ; la modification n&apos;est pas enregistrée. Réessayez.</translation>
+        <translation> a été modifié par un autre programme&#x202f;; la modification n&apos;est pas enregistrée. Réessayez.</translation>
     </message>
     <message>
         <source>
@@ -1247,7 +1247,7 @@ La modification n&apos;est pas enregistrée.</translation>
     </message>
     <message>
         <source>Bootloader Version: %1.%2 | Unique ID: %3 | Enter firmware ZT file .ztf</source>
-        <translation>Version du bootloader : %1.%2 | ID unique : %3 | Choisir le fichier firmware ZT .ztf</translation>
+        <translation>Version du bootloader&#xa0;: %1.%2 | ID unique&#xa0;: %3 | Choisir le fichier firmware ZT .ztf</translation>
     </message>
     <message>
         <source>Legacy Bootloader Detected</source>
@@ -1259,9 +1259,9 @@ La modification n&apos;est pas enregistrée.</translation>
 To obtain your firmware update (.zt4q file), please contact Yorvelan:
 
 </source>
-        <translation>Version du bootloader ancien : %1
+        <translation>Version du bootloader ancien&#xa0;: %1
 
-Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan&#xa0;:
 
 </translation>
     </message>
@@ -1271,15 +1271,15 @@ Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter 
 To obtain your firmware update (.zt4q file), please contact Yorvelan:
 
 </source>
-        <translation>Version du bootloader : %1
+        <translation>Version du bootloader&#xa0;: %1
 
-Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan&#xa0;:
 
 </translation>
     </message>
     <message>
         <source>Bootloader Version: %1 | Enter firmware ZT file .zt4q</source>
-        <translation>Version du bootloader : %1 | Choisir le fichier firmware ZT .zt4q</translation>
+        <translation>Version du bootloader&#xa0;: %1 | Choisir le fichier firmware ZT .zt4q</translation>
     </message>
     <message>
         <source>Cannot open </source>
@@ -1287,11 +1287,11 @@ Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter 
     </message>
     <message>
         <source>Flash Error Code: </source>
-        <translation>Code d&apos;erreur de flashage : </translation>
+        <translation>Code d&apos;erreur de flashage&#xa0;: </translation>
     </message>
     <message>
         <source>This program was built without the legacy bootloader&apos;s coding: no firmware can be sent to this bootloader (.zt4q file).</source>
-        <translation>Ce programme a été compilé sans le codage du bootloader ancien : aucun firmware ne peut être envoyé à ce bootloader (fichier .zt4q).</translation>
+        <translation>Ce programme a été compilé sans le codage du bootloader ancien&#xa0;: aucun firmware ne peut être envoyé à ce bootloader (fichier .zt4q).</translation>
     </message>
     <message>
         <source>Firmware Upgrade complete</source>
@@ -1324,7 +1324,7 @@ Or contact us at:
 
 Veuillez réessayer plus tard ou télécharger la dernière mise à jour du firmware sur %1
 
-Ou contactez-nous à :
+Ou contactez-nous à&#xa0;:
 %2</translation>
     </message>
     <message>
@@ -1333,9 +1333,9 @@ Ou contactez-nous à :
 A firmware update has been requested. To obtain your firmware update (.zt4q file), please contact Yorvelan:
 
 </source>
-        <translation>Version du bootloader ancien : 1.0
+        <translation>Version du bootloader ancien&#xa0;: 1.0
 
-Une mise à jour du firmware a été demandée. Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan :
+Une mise à jour du firmware a été demandée. Pour obtenir votre mise à jour du firmware (fichier .zt4q), veuillez contacter Yorvelan&#xa0;:
 
 </translation>
     </message>
@@ -1350,8 +1350,8 @@ Click on &apos;Load Firmware file&apos; to update
 Or click on &apos;Exit Firmware Updater&apos; to Exit and return to the ZT4Q Interface</source>
         <translation>YV Firmware Updater connecté
 
-Cliquez sur « Charger un fichier firmware » pour mettre à jour
-Ou cliquez sur « Quitter le Firmware Updater » pour quitter et revenir à l&apos;interface ZT4Q</translation>
+Cliquez sur «&#xa0;Charger un fichier firmware&#xa0;» pour mettre à jour
+Ou cliquez sur «&#xa0;Quitter le Firmware Updater&#xa0;» pour quitter et revenir à l&apos;interface ZT4Q</translation>
     </message>
     <message>
         <source>Wait a few seconds for initialization...</source>
@@ -1374,7 +1374,7 @@ Please ensure ZT4Q Ports are available.
 
 Vérifiez que les ports du ZT4Q sont disponibles.
 
-/!\ Si vous venez de mettre à jour le firmware et que le ZT4Q ne fonctionne plus, pas de panique :
+/!\ Si vous venez de mettre à jour le firmware et que le ZT4Q ne fonctionne plus, pas de panique&#xa0;:
 - Fermez cette interface et débranchez le ZT4Q.
 - Puis appuyez sur le bouton start du ZT4Q tout en branchant l&apos;USB. Cela force le ZT4Q à démarrer en mode Firmware Updater.
 - Chargez à nouveau votre fichier firmware.</translation>
@@ -1389,7 +1389,7 @@ Vérifiez que les ports du ZT4Q sont disponibles.
     </message>
     <message>
         <source>This program was built without a public key for updates: downloaded files cannot be verified.</source>
-        <translation>Ce programme a été compilé sans clé publique de mise à jour : les fichiers téléchargés ne peuvent pas être vérifiés.</translation>
+        <translation>Ce programme a été compilé sans clé publique de mise à jour&#xa0;: les fichiers téléchargés ne peuvent pas être vérifiés.</translation>
     </message>
     <message>
         <source>No signature was found for this file.</source>
@@ -1417,7 +1417,7 @@ Vérifiez que les ports du ZT4Q sont disponibles.
     </message>
     <message>
         <source>Download refused: %1 - </source>
-        <translation>Téléchargement refusé : %1 - </translation>
+        <translation>Téléchargement refusé&#xa0;: %1 - </translation>
     </message>
     <message>
         <source>VersionNotes.txt</source>
@@ -1440,14 +1440,14 @@ Content of this new version:
 </source>
         <translation> est disponible.
 
-Voulez-vous mettre à jour et redémarrer maintenant ?
+Voulez-vous mettre à jour et redémarrer maintenant&#x202f;?
 
-Contenu de cette nouvelle version :
+Contenu de cette nouvelle version&#xa0;:
 </translation>
     </message>
     <message>
         <source>Setup program cannot be executed at following path: </source>
-        <translation>Le programme d&apos;installation ne peut pas être exécuté à l&apos;emplacement suivant : </translation>
+        <translation>Le programme d&apos;installation ne peut pas être exécuté à l&apos;emplacement suivant&#xa0;: </translation>
     </message>
     <message>
         <source>Setup program cannot be executed</source>
@@ -1471,7 +1471,7 @@ Contenu de cette nouvelle version :
     </message>
     <message>
         <source>The session file cannot be read: the defaults are used.</source>
-        <translation>Le fichier de session ne peut pas être lu : les valeurs par défaut sont utilisées.</translation>
+        <translation>Le fichier de session ne peut pas être lu&#xa0;: les valeurs par défaut sont utilisées.</translation>
     </message>
     <message>
         <source>The file is left as it is, and nothing of this session will be saved.</source>
@@ -1479,23 +1479,23 @@ Contenu de cette nouvelle version :
     </message>
     <message>
         <source>The session file is larger than %1 KB and is not read: the defaults are used.</source>
-        <translation>Le fichier de session dépasse %1 Ko et n&apos;est pas lu : les valeurs par défaut sont utilisées.</translation>
+        <translation>Le fichier de session dépasse %1 Ko et n&apos;est pas lu&#xa0;: les valeurs par défaut sont utilisées.</translation>
     </message>
     <message>
         <source>Lines of the session file that could not be read: %1 (the first: line %2). What they held is lost; the rest of the session is used.</source>
-        <translation>Lignes du fichier de session illisibles : %1 (la première : ligne %2). Leur contenu est perdu ; le reste de la session est utilisé.</translation>
+        <translation>Lignes du fichier de session illisibles&#xa0;: %1 (la première&#xa0;: ligne %2). Leur contenu est perdu&#x202f;; le reste de la session est utilisé.</translation>
     </message>
     <message>
         <source>The session file is not plain text (a byte-order mark or UTF-16): it is read whole and will be written afresh.</source>
-        <translation>Le fichier de session n&apos;est pas du texte simple (une marque d&apos;ordre des octets ou de l&apos;UTF-16) : il est lu en entier et sera réécrit à neuf.</translation>
+        <translation>Le fichier de session n&apos;est pas du texte simple (une marque d&apos;ordre des octets ou de l&apos;UTF-16)&#xa0;: il est lu en entier et sera réécrit à neuf.</translation>
     </message>
     <message>
         <source>The session file as it was is kept as:</source>
-        <translation>Le fichier de session tel qu&apos;il était est conservé sous :</translation>
+        <translation>Le fichier de session tel qu&apos;il était est conservé sous&#xa0;:</translation>
     </message>
     <message>
         <source>No copy of the session file could be made: the file is left as it is, and nothing of this session will be saved.</source>
-        <translation>Aucune copie du fichier de session n&apos;a pu être faite : le fichier est laissé tel quel, et rien de cette session ne sera enregistré.</translation>
+        <translation>Aucune copie du fichier de session n&apos;a pu être faite&#xa0;: le fichier est laissé tel quel, et rien de cette session ne sera enregistré.</translation>
     </message>
     <message>
         <source>Restore Default Mapping</source>
@@ -1503,7 +1503,7 @@ Contenu de cette nouvelle version :
     </message>
     <message>
         <source>Are you sure you want to clear all and restore Default mapping?</source>
-        <translation>Voulez-vous vraiment tout effacer et rétablir le mapping par défaut ?</translation>
+        <translation>Voulez-vous vraiment tout effacer et rétablir le mapping par défaut&#x202f;?</translation>
     </message>
     <message>
         <source>Learn</source>
@@ -1771,7 +1771,7 @@ Contenu de cette nouvelle version :
     </message>
     <message>
         <source>Calibration done! - t=</source>
-        <translation>Calibration terminée ! - t=</translation>
+        <translation>Calibration terminée&#x202f;! - t=</translation>
     </message>
     <message>
         <source>Interact with beams</source>
@@ -1783,7 +1783,7 @@ Contenu de cette nouvelle version :
 Before starting this calibration, please verify the number of beams projected by your laser.
 
 You have currently set the number of beams to </source>
-        <translation>Après avoir cliqué sur « OK », interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
+        <translation>Après avoir cliqué sur «&#xa0;OK&#xa0;», interagissez avec le premier faisceau (attendez la note). Cela peut prendre quelques secondes.
 
 Avant de lancer cette calibration, vérifiez le nombre de faisceaux projetés par votre laser.
 
@@ -1791,19 +1791,19 @@ Le nombre de faisceaux est actuellement réglé à </translation>
     </message>
     <message>
         <source>Calibration has begun! Please keep interacting... - t=</source>
-        <translation>La calibration a commencé ! Continuez d&apos;interagir... - t=</translation>
+        <translation>La calibration a commencé&#x202f;! Continuez d&apos;interagir... - t=</translation>
     </message>
     <message>
         <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam! - t=</source>
-        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau ! - t=</translation>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur «&#xa0;OK&#xa0;» et interagissez avec le dernier faisceau&#x202f;! - t=</translation>
     </message>
     <message>
         <source>Calibration of the first beam is done, now click on &quot;OK&quot; and interact with the last beam!</source>
-        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur « OK » et interagissez avec le dernier faisceau !</translation>
+        <translation>La calibration du premier faisceau est terminée, cliquez maintenant sur «&#xa0;OK&#xa0;» et interagissez avec le dernier faisceau&#x202f;!</translation>
     </message>
     <message>
         <source>Calibration done!</source>
-        <translation>Calibration terminée !</translation>
+        <translation>Calibration terminée&#x202f;!</translation>
     </message>
     <message>
         <source>Start calibration</source>
@@ -1834,7 +1834,7 @@ Un message s&apos;affichera lorsque la ZT4Q sera prête pour l&apos;étape suiva
 
 La calibration peut mal fonctionner en présence de lumières parasites (spots, lampes).
 
-Pendant la calibration, les paramètres suivants seront ajustés :
+Pendant la calibration, les paramètres suivants seront ajustés&#xa0;:
 - Seuil de détection
 - Vitesse de détection
 - Sélectivité de vitesse
@@ -1909,11 +1909,11 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
     </message>
     <message>
         <source>Signal Level: </source>
-        <translation>Niveau du signal : </translation>
+        <translation>Niveau du signal&#xa0;: </translation>
     </message>
     <message>
         <source>, BG Level: </source>
-        <translation>, niveau du fond : </translation>
+        <translation>, niveau du fond&#xa0;: </translation>
     </message>
     <message>
         <source>Background calibration is not correct, please restart the detection calibration</source>
@@ -1929,7 +1929,7 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
     </message>
     <message>
         <source>Notes not saved: a note could not be read from the unit.</source>
-        <translation>Notes non enregistrées : une note n&apos;a pas pu être lue dans l&apos;appareil.</translation>
+        <translation>Notes non enregistrées&#xa0;: une note n&apos;a pas pu être lue dans l&apos;appareil.</translation>
     </message>
     <message>
         <source>[Select Preset]</source>
@@ -1957,11 +1957,15 @@ Essayez d&apos;utiliser un fond plus sombre ou d&apos;augmenter la distance entr
     </message>
     <message>
         <source>Closing: waiting for the end of the exchange with the ZT4Q...</source>
-        <translation>Fermeture : attente de la fin de l&apos;échange avec la ZT4Q...</translation>
+        <translation>Fermeture&#xa0;: attente de la fin de l&apos;échange avec la ZT4Q...</translation>
     </message>
     <message>
         <source>Firmware update in progress: the tool will close at its end</source>
-        <translation>Mise à jour du firmware en cours : l&apos;outil se fermera à la fin de celle-ci</translation>
+        <translation>Mise à jour du firmware en cours&#xa0;: l&apos;outil se fermera à la fin de celle-ci</translation>
+    </message>
+    <message>
+        <source>Enter Beam Number: 1-%1</source>
+        <translation>Entrez le numéro du faisceau&#xa0;: 1-%1</translation>
     </message>
 </context>
 <context>
@@ -2034,7 +2038,7 @@ Cette configuration (B) n&apos;existe pas.</translation>
     </message>
     <message>
         <source> already exists, do you want to overwrite it?</source>
-        <translation> existe déjà, voulez-vous la remplacer ?</translation>
+        <translation> existe déjà, voulez-vous la remplacer&#x202f;?</translation>
     </message>
     <message>
         <source>Cannot remove this configuration.
@@ -2047,16 +2051,16 @@ Cette configuration n&apos;existe pas.</translation>
         <translation>Supprimer la configuration </translation>
     </message>
     <message>
-        <source>Are you sure you want to Remove CONFIG_</source>
-        <translation>Voulez-vous vraiment supprimer CONFIG_</translation>
-    </message>
-    <message>
         <source>Configuration removed</source>
         <translation>Configuration supprimée</translation>
     </message>
     <message>
         <source> has been correctly removed.</source>
         <translation> a bien été supprimée.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove CONFIG_%1?</source>
+        <translation>Voulez-vous vraiment supprimer CONFIG_%1&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -2129,7 +2133,7 @@ Ce preset (B) n&apos;existe pas.</translation>
     </message>
     <message>
         <source> already exists, do you want to overwrite it?</source>
-        <translation> existe déjà, voulez-vous le remplacer ?</translation>
+        <translation> existe déjà, voulez-vous le remplacer&#x202f;?</translation>
     </message>
     <message>
         <source>Cannot remove this preset.
@@ -2142,16 +2146,16 @@ Ce preset n&apos;existe pas.</translation>
         <translation>Supprimer le preset </translation>
     </message>
     <message>
-        <source>Are you sure you want to Remove PRST_</source>
-        <translation>Voulez-vous vraiment supprimer PRST_</translation>
-    </message>
-    <message>
         <source>Preset removed</source>
         <translation>Preset supprimé</translation>
     </message>
     <message>
         <source> has been correctly removed.</source>
         <translation> a bien été supprimé.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to Remove PRST_%1?</source>
+        <translation>Voulez-vous vraiment supprimer PRST_%1&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -2228,7 +2232,7 @@ Ce preset n&apos;existe pas.</translation>
 Error code: </source>
         <translation>
 
-Code d&apos;erreur : </translation>
+Code d&apos;erreur&#xa0;: </translation>
     </message>
     <message>
         <source>Var - Keyboard</source>
@@ -2265,7 +2269,7 @@ Code d&apos;erreur : </translation>
     <message>
         <source>Error: Incorrect Communication with Device
 </source>
-        <translation>Erreur : communication incorrecte avec l&apos;appareil
+        <translation>Erreur&#xa0;: communication incorrecte avec l&apos;appareil
 </translation>
     </message>
     <message>
@@ -2387,7 +2391,7 @@ Code d&apos;erreur : </translation>
         <source> already exists.
 Do you want to overwrite it?</source>
         <translation> existe déjà.
-Voulez-vous la remplacer ?</translation>
+Voulez-vous la remplacer&#x202f;?</translation>
     </message>
 </context>
 <context>
@@ -2436,14 +2440,14 @@ Voulez-vous la remplacer ?</translation>
         <source> already exists.
 Do you want to overwrite it?</source>
         <translation> existe déjà.
-Voulez-vous le remplacer ?</translation>
+Voulez-vous le remplacer&#x202f;?</translation>
     </message>
 </context>
 <context>
     <name>VersionDialog</name>
     <message>
         <source>ZT4Q Raviv Ivez Iduvazure - What&apos;s new in this version?</source>
-        <translation>ZT4Q Raviv Ivez Iduvazure - Quoi de neuf dans cette version ?</translation>
+        <translation>ZT4Q Raviv Ivez Iduvazure - Quoi de neuf dans cette version&#x202f;?</translation>
     </message>
     <message>
         <source>Close</source>
