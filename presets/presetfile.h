@@ -72,9 +72,9 @@ public:
     bool exists() const { return original.exists; }
     // NoError for a file that reads as INI text and for a missing file (a
     // write creates it); FormatError for damaged text (a line the settings
-    // class cannot parse, a byte-order mark, UTF-16, a NUL byte) and for a
-    // file beyond sizeBound; AccessError for a file that cannot be read (a
-    // folder, no permission, a read error).
+    // class cannot parse, a byte-order mark, UTF-16, a NUL byte, bytes that
+    // are not UTF-8) and for a file beyond sizeBound; AccessError for a file
+    // that cannot be read (a folder, no permission, a read error).
     QSettings::Status status() const { return parsed; }
     // For a damaged file: the lines lost to the damage and the number (from
     // 1) of the first of them; 0 for a byte-order mark or UTF-16 text that

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <memory>
@@ -209,6 +210,8 @@ private slots:
     void refusedWriteLeavesNoTrace();
     void damagedSessionKeepsWhatItCan_data();
     void damagedSessionKeepsWhatItCan();
+    void damagedSessionReplacedOnce_data();
+    void damagedSessionReplacedOnce();
     void noCopyLeavesFileUnchanged_data();
     void noCopyLeavesFileUnchanged();
     void unreadableSessionIsLeftAlone();
@@ -415,6 +418,55 @@ void TestSession::damagedSessionKeepsWhatItCan()
     QVERIFY(sessionMessages(*watcher).isEmpty());
     QCOMPARE(sessionLanguage(), kept ? QStringLiteral("fr") : systemLanguage);
     closeWindow(w);
+}
+
+void TestSession::damagedSessionReplacedOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator(59).fillRange(reinterpret_cast<quint32 *>(random.data()),
+                                   random.size() / sizeof(quint32));
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("a group name not UTF-8")
+        << QByteArray(goodSession).replace("[Global%20Settings]", "[Global\xe9Settings]");
+    QTest::newRow("NUL in a key")
+        << QByteArray(goodSession).replace("Height=", QByteArray("Hei\0ght=", 9));
+    QTest::newRow("group header without its end")
+        << QByteArray(goodSession).replace("[Last_Version]", "[Last_Version");
+}
+
+// Whatever a damaged session holds, its bytes are kept aside once, the user
+// is told once, and a fresh session takes its place: it keeps the user's
+// changes, and the next start finds nothing to tell.
+void TestSession::damagedSessionReplacedOnce()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(sessionFile, content);
+    auto w = start();
+    QCOMPARE(sha256Of(keptName), digest(content));
+    const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].text.endsWith(QStringLiteral("\nThe session file as it was is kept as:\n")
+                                   + shown(keptName) + QStringLiteral("\n\nWarning code: 603")),
+             qPrintable(told[0].text));
+    w->ui->nKeysSpinBox->setValue(37);
+    closeWindow(w);
+    QCOMPARE(sessionMessages(*watcher).size(), 1);
+    QCOMPARE(PresetFile(sessionFile).status(), QSettings::NoError);
+    QCOMPARE(sessionValue("Global Settings/NKeys").toInt(), 37);
+    QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
+
+    watcher->clear();
+    SessionFile::instance().beginRun();
+    w = start();
+    QCOMPARE(w->ui->nKeysSpinBox->value(), 37);
+    w->ui->nKeysSpinBox->setValue(38);
+    closeWindow(w);
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(sessionValue("Global Settings/NKeys").toInt(), 38);
+    QCOMPARE(QDir().entryList({keptName + QLatin1Char('*')}, QDir::Files | QDir::Hidden),
+             QStringList{keptName});
+    QCOMPARE(sha256Of(keptName), digest(content));
 }
 
 void TestSession::noCopyLeavesFileUnchanged_data()
