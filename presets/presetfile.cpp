@@ -394,6 +394,9 @@ bool PresetFile::copyInto(const QString &base, const QByteArray &text)
     QFile file(copyName);
     if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
         || !file.flush()) {
+        // The first refusal tells why no copy could be made.
+        if (copyFailure.isEmpty())
+            copyFailure = folder->isValid() ? file.errorString() : folder->errorString();
         folder.reset();
         return false;
     }
@@ -448,8 +451,13 @@ QVariant PresetFile::value(const QString &key, const QVariant &defaultValue) con
 
 PresetFile::SaveResult PresetFile::save()
 {
-    if (!writable || !copyMade)
+    failure.clear();
+    if (!writable)
         return WriteFailed;
+    if (!copyMade) {
+        failure = copyFailure;
+        return WriteFailed;
+    }
     copy->sync();
     if (copy->status() != QSettings::NoError)
         return WriteFailed;
@@ -468,10 +476,20 @@ PresetFile::SaveResult PresetFile::save()
     if (parsed == QSettings::NoError && bytes == original.bytes)
         return Saved;
 
+    // Opened first, so that a folder or file that refuses the write tells
+    // why; the file is replaced only at commit().
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly)) {
+        failure = out.errorString();
+        return WriteFailed;
+    }
     // The lock the settings class takes for its own writes of the file.
     QLockFile lock(name + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs))
+    if (!lock.tryLock(lockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            failure = tr("the file is locked by another program");
         return WriteFailed;
+    }
     const Content now = readContent(name);
     if (now.status == QSettings::AccessError)
         return WriteFailed;
@@ -480,9 +498,10 @@ PresetFile::SaveResult PresetFile::save()
     const QFileInfo before(name);
     const qint64 sizeBefore = before.size();
     const QDateTime modifiedBefore = before.lastModified();
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        failure = out.errorString();
         return WriteFailed;
+    }
     // Settings objects of this process on the file tell a change by its size
     // and modification time to the millisecond: make the time differ.
     const QFileInfo after(name);
@@ -511,12 +530,14 @@ bool PresetFile::checkReadable(QWidget *parent, int code) const
     return false;
 }
 
-QString PresetFile::writeFailureText(const QString &fileName, SaveResult result)
+QString PresetFile::writeFailureText(const QString &fileName, SaveResult result,
+                                     const QString &reason)
 {
     if (result == ChangedMeanwhile)
         return fileName
             + tr(" was changed by another program; the change is not saved. Try again.");
-    return tr("Cannot write ") + fileName + tr("\nThe change is not saved.");
+    const QString told = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    return tr("Cannot write ") + fileName + told + tr("\nThe change is not saved.");
 }
 
 bool PresetFile::commit(QWidget *parent, int code)

@@ -117,6 +117,9 @@ public:
     // Writes the copy's changes and puts the copy in the file's place; with
     // any result but Saved the file is as it was.
     SaveResult save();
+    // Why the last save() failed with WriteFailed, as the system tells it;
+    // empty when it told nothing.
+    const QString &failureReason() const { return failure; }
 
     // True when the file may be written. Otherwise shows warning `code`,
     // "Cannot read <file>\nThe file is left unchanged.", and returns false.
@@ -124,8 +127,10 @@ public:
     // save(); when it fails, shows warning `code` (writeFailureText()) and
     // returns false.
     bool commit(QWidget *parent, int code);
-    // What the user is told of a save() that failed with `result`.
-    static QString writeFailureText(const QString &fileName, SaveResult result);
+    // What the user is told of a save() that failed with `result`, with its
+    // `reason` when there is one.
+    static QString writeFailureText(const QString &fileName, SaveResult result,
+                                    const QString &reason = QString());
 
 private:
     // The file's bytes as read, with what the read found.
@@ -150,6 +155,8 @@ private:
     int firstDamaged = 0;
     bool writable = false;
     bool copyMade = false;
+    QString copyFailure;
+    QString failure;
     std::unique_ptr<QTemporaryDir> folder;
     QString copyName;
     std::unique_ptr<QSettings> copy;

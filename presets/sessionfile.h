@@ -70,7 +70,8 @@ private:
     PresetFile &current(bool forWriting = false);
     void load();
     QString keepDamagedCopy(bool *copied) const;
-    void tellWriteFailure(PresetFile::SaveResult result);
+    // Shows warning 603.
+    void tell(const QString &text);
 
     // What a read found that the user must be told; the text is made when
     // it is shown, once the window's language is installed.

@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,16 @@ QList<ModalWatcher::Seen> sessionMessages(const ModalWatcher &watcher)
 QString shown(const QString &name)
 {
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(name));
+}
+
+// Warning 603 of a write of `name` that the system refuses, with its reason
+// as a write of a saved file is told it.
+QString cannotWrite(const QString &name)
+{
+    QSaveFile probe(name);
+    const QString reason = probe.open(QIODevice::WriteOnly) ? QString() : probe.errorString();
+    return QStringLiteral("Cannot write ") + shown(name) + QStringLiteral(" (") + reason
+        + QStringLiteral(")\nThe change is not saved.\n\nWarning code: 603");
 }
 
 QStringList runFolders()
@@ -207,6 +218,7 @@ private slots:
     void cleanup();
 
     void readAgainOnlyWhenChanged();
+    void refusedWriteLeavesNoTrace_data();
     void refusedWriteLeavesNoTrace();
     void damagedSessionKeepsWhatItCan_data();
     void damagedSessionKeepsWhatItCan();
@@ -317,25 +329,32 @@ void TestSession::readAgainOnlyWhenChanged()
     QVERIFY(session.takeWarning().isEmpty());
 }
 
-// A refused write leaves the file as it was, is told once, and leaves
-// nothing that the next write would take along.
+void TestSession::refusedWriteLeavesNoTrace_data()
+{
+    // What refuses the write.
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the file") << false;
+    QTest::newRow("the folder") << true;
+}
+
+// A refused write leaves the file as it was, is told once with the system's
+// reason, and leaves nothing that the next write would take along.
 void TestSession::refusedWriteLeavesNoTrace()
 {
+    QFETCH(bool, folder);
     SessionFile &session = SessionFile::instance();
     writeBytes(sessionFile, "[Global%20Settings]\nZT%20In=AAA\n");
     const QByteArray before = sha256Of(sessionFile);
     {
-        const UnwritableFile guard(sessionFile);
+        const UnwritableFile guard(folder ? programFolder : sessionFile);
         if (!guard.holds())
-            QSKIP("no way to make a file unwritable here");
+            QSKIP("no way to make a file or folder unwritable here");
         session.setValue(globalGroup, "Refused", "1");
         session.setValue(QString(), "lang", "fr");
         QCOMPARE(sha256Of(sessionFile), before);
         const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
         QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0].text,
-                 QStringLiteral("Cannot write ") + shown(sessionFile)
-                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QCOMPARE(told[0].text, cannotWrite(sessionFile));
         QVERIFY(!session.value(globalGroup, "Refused").isValid());
     }
     session.setValue(globalGroup, "ZT Out", "BBB");
@@ -519,11 +538,13 @@ void TestSession::noCopyLeavesFileUnchanged()
     QCOMPARE(sha256Of(sessionFile), before);
     QVERIFY(!QFileInfo::exists(keptName));
     // Nothing more than the one warning, and the language choice that cannot
-    // be kept.
+    // be kept: no write was tried.
     const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
     QCOMPARE(told.size(), 2);
-    QCOMPARE(told[1].text, QStringLiteral("Cannot write ") + shown(sessionFile)
-                               + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+    QCOMPARE(told[1].text, shown(sessionFile)
+                               + QStringLiteral("\nThe file is left as it is, and nothing of "
+                                                "this session will be saved.\n\n"
+                                                "Warning code: 603"));
     for (const ModalWatcher::Seen &seen : watcher->seen())
         QVERIFY(seen.title != QLatin1String("Restart to apply changes"));
 }
@@ -729,9 +750,7 @@ void TestSession::languageChoiceNotKept()
         w->ui->actionFrench->trigger();
         QTest::qWait(20);
         QCOMPARE(watcher->count(), 1);
-        QCOMPARE(watcher->last().text,
-                 QStringLiteral("Cannot write ") + shown(sessionFile)
-                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QCOMPARE(watcher->last().text, cannotWrite(sessionFile));
         QVERIFY(!restartRequested);
         QCOMPARE(sessionLanguage(), QStringLiteral("en"));
     }
