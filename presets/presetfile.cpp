@@ -140,44 +140,71 @@ bool inProgramFolder(const QString &fileName)
     return folder.startsWith(program);
 }
 
-// A line of INI text as the settings class reads it: a backslash takes the
-// next character along, so one at the end of a line joins the next line to
-// it; a ";" outside quotes starts a comment that runs to the end of the line.
+// A line of INI text as the settings class reads it, so that the damage
+// found here is the damage it finds. A line starts after blanks (space, tab,
+// "\n", "\r") and after comments: a ";" at the start runs to the next "\n"
+// or "\r". It ends before a "\n", "\r" or ";" outside quotes (the comment
+// from a ";" is skipped by the next line), or at the end of the text: a line
+// end inside quotes belongs to the line, and a backslash takes the next
+// character along (a "\r\n" or "\n\r" whole), so one at the end of a line
+// joins the next line to it. Its "=" is one outside quotes.
 struct IniLine {
-    qsizetype next = 0;  // where the next line starts
-    QByteArrayView text; // before the comment, trimmed
-    bool hasNul = false;
+    qsizetype start = 0; // its first character; the same as `end` past the last line
+    qsizetype end = 0;   // after its last; the next line is read from here
+    bool hasEquals = false;
 };
 
-IniLine iniLine(const QByteArray &text, qsizetype start)
+bool isIniBlank(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r';
+}
+
+bool isIniLineEnd(char ch)
+{
+    return ch == '\n' || ch == '\r';
+}
+
+IniLine iniLine(QByteArrayView text, qsizetype from)
 {
     IniLine line;
-    qsizetype end = start;
-    qsizetype textEnd = -1;
+    qsizetype at = from;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && isIniBlank(text[at]))
+            ++at;
+        line.start = at;
+    };
+    skipBlanks();
     bool inQuotes = false;
-    while (end < text.size() && text.at(end) != '\n') {
-        const char ch = text.at(end);
-        if (textEnd >= 0) {
-            ++end;
-        } else if (ch == '\\' && end + 1 < text.size()) {
-            end += text.mid(end + 1, 2) == "\r\n" ? 3 : 2;
-        } else {
-            if (ch == '"')
-                inQuotes = !inQuotes;
-            else if (ch == ';' && !inQuotes)
-                textEnd = end;
-            ++end;
+    while (at < text.size()) {
+        const char ch = text[at];
+        if (ch == ';' && at == line.start) {
+            while (at < text.size() && !isIniLineEnd(text[at]))
+                ++at;
+            skipBlanks();
+            continue;
+        }
+        if ((ch == ';' || isIniLineEnd(ch)) && !inQuotes)
+            break;
+        ++at;
+        if (ch == '=' && !inQuotes) {
+            line.hasEquals = true;
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (ch == '\\' && at < text.size()) {
+            const char next = text[at++];
+            if (at < text.size() && isIniLineEnd(next) && isIniLineEnd(text[at])
+                && text[at] != next)
+                ++at;
         }
     }
-    line.next = end + 1;
-    line.hasNul = QByteArrayView(text).sliced(start, end - start).contains('\0');
-    line.text = QByteArrayView(text).sliced(start, (textEnd >= 0 ? textEnd : end) - start).trimmed();
+    line.end = at;
     return line;
 }
 
 // The text a damaged file is salvaged from: a UTF-8 byte-order mark dropped,
 // UTF-16 with its byte-order mark decoded, and without the lines the settings
-// class cannot parse (no "=", a NUL byte). A section name without its closing
+// class cannot parse (no "=") or would not write back as they are (a NUL
+// byte, bytes that are not UTF-8). A section name without its closing
 // bracket names its section as the settings class reads it (the text after
 // "["), and is written closed, so that the keys under it stay in it; the keys
 // under a section line that names nothing are dropped: kept, they would land
@@ -205,35 +232,44 @@ Salvaged salvage(const QByteArray &bytes)
             result.recoded = true;
         }
     }
-    // The kept lines are gathered only once one is lost.
+    // The kept lines are gathered only once one is lost. Each line is taken
+    // with the blanks and comments before it, which keeps the line break that
+    // parts it from the line before.
     QByteArray kept;
     bool inBrokenSection = false;
     int number = 1;
-    for (qsizetype start = 0; start <= text.size();) {
-        const IniLine line = iniLine(text, start);
-        bool readable = !line.hasNul;
+    qsizetype counted = 0; // the line breaks before it are in `number`
+    qsizetype at = 0;
+    for (IniLine line = iniLine(text, at); line.start < line.end; line = iniLine(text, at)) {
+        const QByteArrayView body = QByteArrayView(text).sliced(line.start, line.end - line.start);
+        number += int(QByteArrayView(text).sliced(counted, line.start - counted).count('\n'));
+        counted = line.start;
+        // Read back as it is written: no NUL, and UTF-8 throughout.
+        const bool faithful = !body.contains('\0') && body.isValidUtf8();
+        bool readable = faithful;
         QByteArray closed;
-        if (line.text.startsWith('[')) {
-            const bool bracketed = line.text.contains(']');
-            const QByteArrayView named = line.text.sliced(1).trimmed();
+        if (body.startsWith('[')) {
+            const bool bracketed = body.contains(']');
+            const QByteArrayView named = body.sliced(1).trimmed();
             readable = readable && bracketed;
-            inBrokenSection = line.hasNul || (!bracketed && named.isEmpty());
+            inBrokenSection = !faithful || (!bracketed && named.isEmpty());
             if (!readable && !inBrokenSection)
-                closed = '[' + named.toByteArray() + "]\n";
-        } else if (!line.text.isEmpty()) {
-            readable = readable && !inBrokenSection && line.text.contains('=');
+                closed = QByteArrayView(text).sliced(at, line.start - at).toByteArray() + '['
+                    + named.toByteArray() + ']';
+        } else {
+            readable = readable && !inBrokenSection && line.hasEquals;
         }
         if (!readable && result.lost++ == 0) {
             result.firstLost = number;
-            kept = text.left(start);
+            kept = text.left(at);
         }
         if (readable && result.lost > 0)
-            kept += text.mid(start, line.next - start);
+            kept += QByteArrayView(text).sliced(at, line.end - at);
         kept += closed;
-        number += int(QByteArrayView(text).sliced(start, qMin(line.next, text.size()) - start)
-                          .count('\n'));
-        start = line.next;
+        at = line.end;
     }
+    if (result.lost > 0)
+        kept += QByteArrayView(text).sliced(at);
     result.text = result.lost > 0 ? kept : text;
     return result;
 }
@@ -358,6 +394,9 @@ bool PresetFile::copyInto(const QString &base, const QByteArray &text)
     QFile file(copyName);
     if (!folder->isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size()
         || !file.flush()) {
+        // The first refusal tells why no copy could be made.
+        if (copyFailure.isEmpty())
+            copyFailure = folder->isValid() ? file.errorString() : folder->errorString();
         folder.reset();
         return false;
     }
@@ -412,24 +451,45 @@ QVariant PresetFile::value(const QString &key, const QVariant &defaultValue) con
 
 PresetFile::SaveResult PresetFile::save()
 {
-    if (!writable || !copyMade)
+    failure.clear();
+    if (!writable)
         return WriteFailed;
+    if (!copyMade) {
+        failure = copyFailure;
+        return WriteFailed;
+    }
     copy->sync();
     if (copy->status() != QSettings::NoError)
         return WriteFailed;
     QFile written(copyName);
     if (!written.open(QIODevice::ReadOnly))
         return WriteFailed;
-    const QByteArray bytes = written.readAll();
+    QByteArray bytes = written.readAll();
     if (written.error() != QFileDevice::NoError)
         return WriteFailed;
+    // What is written must pass the check it will be read with. The settings
+    // class writes some keys it reads in a form it cannot read (a key that
+    // ends in a backslash, which then escapes the "="): they are left out.
+    const Salvaged readBack = salvage(bytes);
+    if (readBack.lost > 0)
+        bytes = readBack.text;
     if (parsed == QSettings::NoError && bytes == original.bytes)
         return Saved;
 
+    // Opened first, so that a folder or file that refuses the write tells
+    // why; the file is replaced only at commit().
+    QSaveFile out(name);
+    if (!out.open(QIODevice::WriteOnly)) {
+        failure = out.errorString();
+        return WriteFailed;
+    }
     // The lock the settings class takes for its own writes of the file.
     QLockFile lock(name + QStringLiteral(".lock"));
-    if (!lock.tryLock(lockWaitMs))
+    if (!lock.tryLock(lockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            failure = tr("the file is locked by another program");
         return WriteFailed;
+    }
     const Content now = readContent(name);
     if (now.status == QSettings::AccessError)
         return WriteFailed;
@@ -438,9 +498,10 @@ PresetFile::SaveResult PresetFile::save()
     const QFileInfo before(name);
     const qint64 sizeBefore = before.size();
     const QDateTime modifiedBefore = before.lastModified();
-    QSaveFile out(name);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        failure = out.errorString();
         return WriteFailed;
+    }
     // Settings objects of this process on the file tell a change by its size
     // and modification time to the millisecond: make the time differ.
     const QFileInfo after(name);
@@ -469,12 +530,14 @@ bool PresetFile::checkReadable(QWidget *parent, int code) const
     return false;
 }
 
-QString PresetFile::writeFailureText(const QString &fileName, SaveResult result)
+QString PresetFile::writeFailureText(const QString &fileName, SaveResult result,
+                                     const QString &reason)
 {
     if (result == ChangedMeanwhile)
         return fileName
             + tr(" was changed by another program; the change is not saved. Try again.");
-    return tr("Cannot write ") + fileName + tr("\nThe change is not saved.");
+    const QString told = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
+    return tr("Cannot write ") + fileName + told + tr("\nThe change is not saved.");
 }
 
 bool PresetFile::commit(QWidget *parent, int code)

@@ -72,9 +72,9 @@ public:
     bool exists() const { return original.exists; }
     // NoError for a file that reads as INI text and for a missing file (a
     // write creates it); FormatError for damaged text (a line the settings
-    // class cannot parse, a byte-order mark, UTF-16, a NUL byte) and for a
-    // file beyond sizeBound; AccessError for a file that cannot be read (a
-    // folder, no permission, a read error).
+    // class cannot parse, a byte-order mark, UTF-16, a NUL byte, bytes that
+    // are not UTF-8) and for a file beyond sizeBound; AccessError for a file
+    // that cannot be read (a folder, no permission, a read error).
     QSettings::Status status() const { return parsed; }
     // For a damaged file: the lines lost to the damage and the number (from
     // 1) of the first of them; 0 for a byte-order mark or UTF-16 text that
@@ -117,6 +117,9 @@ public:
     // Writes the copy's changes and puts the copy in the file's place; with
     // any result but Saved the file is as it was.
     SaveResult save();
+    // Why the last save() failed with WriteFailed, as the system tells it;
+    // empty when it told nothing.
+    const QString &failureReason() const { return failure; }
 
     // True when the file may be written. Otherwise shows warning `code`,
     // "Cannot read <file>\nThe file is left unchanged.", and returns false.
@@ -124,8 +127,10 @@ public:
     // save(); when it fails, shows warning `code` (writeFailureText()) and
     // returns false.
     bool commit(QWidget *parent, int code);
-    // What the user is told of a save() that failed with `result`.
-    static QString writeFailureText(const QString &fileName, SaveResult result);
+    // What the user is told of a save() that failed with `result`, with its
+    // `reason` when there is one.
+    static QString writeFailureText(const QString &fileName, SaveResult result,
+                                    const QString &reason = QString());
 
 private:
     // The file's bytes as read, with what the read found.
@@ -150,6 +155,8 @@ private:
     int firstDamaged = 0;
     bool writable = false;
     bool copyMade = false;
+    QString copyFailure;
+    QString failure;
     std::unique_ptr<QTemporaryDir> folder;
     QString copyName;
     std::unique_ptr<QSettings> copy;

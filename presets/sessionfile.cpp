@@ -191,9 +191,12 @@ bool SessionFile::change(const std::function<void(QSettings &)> &edit, Telling t
     }
     PresetFile &session = current(true);
     if (!mayWrite()) {
+        // No write was tried: the file is left as it is for the run, as the
+        // warning of the start told.
         logLine(QStringLiteral("Session file not written: ") + name);
         if (telling == EveryFailure)
-            tellWriteFailure(PresetFile::WriteFailed);
+            tell(shownName(name) + QLatin1Char('\n')
+                 + tr("The file is left as it is, and nothing of this session will be saved."));
         return false;
     }
     {
@@ -207,18 +210,20 @@ bool SessionFile::change(const std::function<void(QSettings &)> &edit, Telling t
         return true;
     }
     logLine(QStringLiteral("Session file not written: ") + name);
+    const QString failure =
+        PresetFile::writeFailureText(shownName(name), result, session.failureReason());
     // The refused change goes with the copy: the next use reads the file.
     load();
-    if (!writeFailureShown || telling == EveryFailure)
-        tellWriteFailure(result);
+    if (!writeFailureShown || telling == EveryFailure) {
+        writeFailureShown = true;
+        tell(failure);
+    }
     return false;
 }
 
-void SessionFile::tellWriteFailure(PresetFile::SaveResult result)
+void SessionFile::tell(const QString &text)
 {
-    writeFailureShown = true;
-    showMessage(nullptr, PresetFile::writeFailureText(shownName(name), result), 603,
-                QStringLiteral("xxx"), true);
+    showMessage(nullptr, text, 603, QStringLiteral("xxx"), true);
 }
 
 void SessionFile::beginRun()

@@ -16,10 +16,10 @@
 // whole, through a private copy (PresetFile).
 //
 // A damaged session (a line the settings class cannot parse, a byte-order
-// mark, UTF-16, a NUL byte, beyond the size bound) keeps what still parses;
-// its bytes are first kept beside it, under a name no earlier copy has
-// (unless an earlier copy holds the same bytes), and the next write then
-// writes the session afresh. When no copy can be kept, or
+// mark, UTF-16, a NUL byte, bytes that are not UTF-8, beyond the size bound)
+// keeps what still parses; its bytes are first kept beside it, under a name
+// no earlier copy has (unless an earlier copy holds the same bytes), and the
+// next write then writes the session afresh. When no copy can be kept, or
 // the file cannot be read at all, the file stays as it is for the whole run:
 // nothing is written to it.
 class SessionFile {
@@ -70,7 +70,8 @@ private:
     PresetFile &current(bool forWriting = false);
     void load();
     QString keepDamagedCopy(bool *copied) const;
-    void tellWriteFailure(PresetFile::SaveResult result);
+    // Shows warning 603.
+    void tell(const QString &text);
 
     // What a read found that the user must be told; the text is made when
     // it is shown, once the window's language is installed.

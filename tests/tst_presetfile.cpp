@@ -69,6 +69,8 @@ private slots:
     void sizeBound();
     void changedSinceRead();
     void noChangeWritesNothing();
+    void writtenFileReadsBack_data();
+    void writtenFileReadsBack();
     void readersShareOneParse();
     void salvagedDamage_data();
     void salvagedDamage();
@@ -206,6 +208,29 @@ void TestPresetFile::noChangeWritesNothing()
     QCOMPARE(QFileInfo(fileName).lastModified(), modified);
 }
 
+void TestPresetFile::writtenFileReadsBack_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a key ending in an escaped blank") << QByteArray("[A]\nk=1\nx\\ =2\n");
+    QTest::newRow("no key in a section named with a backslash")
+        << QByteArray("[A]\nk=1\n[a\\b]\n=2\n");
+}
+
+// The settings class reads keys that it writes back in a form it cannot
+// read; a save never writes a file that reads as damaged.
+void TestPresetFile::writtenFileReadsBack()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(content);
+    PresetFile file(fileName);
+    QCOMPARE(file.status(), QSettings::NoError);
+    file.settings().setValue("A/k", "3");
+    QCOMPARE(file.save(), PresetFile::Saved);
+    const PresetFile written(fileName);
+    QCOMPARE(written.status(), QSettings::NoError);
+    QCOMPARE(written.value("A/k"), QVariant("3"));
+}
+
 // Readers get one parse per change of the bytes, whoever changes them.
 void TestPresetFile::readersShareOneParse()
 {
@@ -290,6 +315,12 @@ void TestPresetFile::salvagedLines_data()
         << QByteArray("[A]\nk=1\n[ ;x]\nk=9\n[B]\nj=2\n") << 2 << 3 << both;
     QTest::newRow("a line starting with #")
         << QByteArray("[A]\nk=1\n#note\n[B]\nj=2\n") << 1 << 3 << both;
+    QTest::newRow("a line ended by a carriage return")
+        << QByteArray("[A]\nk=1\rnote\n[B]\nj=2\n") << 1 << 2 << both;
+    QTest::newRow("= only in quotes")
+        << QByteArray("[A]\nk=1\n\"a=b\"\n[B]\nj=2\n") << 1 << 3 << both;
+    QTest::newRow("bytes not UTF-8")
+        << QByteArray("[A]\nk=1\nm=\xe9t\xe9\n[B]\nj=2\n") << 1 << 3 << both;
 }
 
 // What the settings class accepts is no damage (a ";" comment, a line that
@@ -321,6 +352,7 @@ void TestPresetFile::acceptedLinesAreNoDamage_data()
     QTest::newRow("value going on") << QByteArray("[A]\nk=1\\\n2\n");
     QTest::newRow("key going on") << QByteArray("[A]\nlong\\\nkey=1\n");
     QTest::newRow("; in quotes") << QByteArray("[A]\nk=\"a;b\"\n");
+    QTest::newRow("quotes over lines") << QByteArray("[A]\nk=\"a\nb\"\n[B]\nj=2\n");
 }
 
 void TestPresetFile::acceptedLinesAreNoDamage()

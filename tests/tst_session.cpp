@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <memory>
@@ -91,6 +93,16 @@ QList<ModalWatcher::Seen> sessionMessages(const ModalWatcher &watcher)
 QString shown(const QString &name)
 {
     return QDir::toNativeSeparators(QDir::current().absoluteFilePath(name));
+}
+
+// Warning 603 of a write of `name` that the system refuses, with its reason
+// as a write of a saved file is told it.
+QString cannotWrite(const QString &name)
+{
+    QSaveFile probe(name);
+    const QString reason = probe.open(QIODevice::WriteOnly) ? QString() : probe.errorString();
+    return QStringLiteral("Cannot write ") + shown(name) + QStringLiteral(" (") + reason
+        + QStringLiteral(")\nThe change is not saved.\n\nWarning code: 603");
 }
 
 QStringList runFolders()
@@ -206,9 +218,12 @@ private slots:
     void cleanup();
 
     void readAgainOnlyWhenChanged();
+    void refusedWriteLeavesNoTrace_data();
     void refusedWriteLeavesNoTrace();
     void damagedSessionKeepsWhatItCan_data();
     void damagedSessionKeepsWhatItCan();
+    void damagedSessionReplacedOnce_data();
+    void damagedSessionReplacedOnce();
     void noCopyLeavesFileUnchanged_data();
     void noCopyLeavesFileUnchanged();
     void unreadableSessionIsLeftAlone();
@@ -314,25 +329,32 @@ void TestSession::readAgainOnlyWhenChanged()
     QVERIFY(session.takeWarning().isEmpty());
 }
 
-// A refused write leaves the file as it was, is told once, and leaves
-// nothing that the next write would take along.
+void TestSession::refusedWriteLeavesNoTrace_data()
+{
+    // What refuses the write.
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("the file") << false;
+    QTest::newRow("the folder") << true;
+}
+
+// A refused write leaves the file as it was, is told once with the system's
+// reason, and leaves nothing that the next write would take along.
 void TestSession::refusedWriteLeavesNoTrace()
 {
+    QFETCH(bool, folder);
     SessionFile &session = SessionFile::instance();
     writeBytes(sessionFile, "[Global%20Settings]\nZT%20In=AAA\n");
     const QByteArray before = sha256Of(sessionFile);
     {
-        const UnwritableFile guard(sessionFile);
+        const UnwritableFile guard(folder ? programFolder : sessionFile);
         if (!guard.holds())
-            QSKIP("no way to make a file unwritable here");
+            QSKIP("no way to make a file or folder unwritable here");
         session.setValue(globalGroup, "Refused", "1");
         session.setValue(QString(), "lang", "fr");
         QCOMPARE(sha256Of(sessionFile), before);
         const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
         QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0].text,
-                 QStringLiteral("Cannot write ") + shown(sessionFile)
-                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QCOMPARE(told[0].text, cannotWrite(sessionFile));
         QVERIFY(!session.value(globalGroup, "Refused").isValid());
     }
     session.setValue(globalGroup, "ZT Out", "BBB");
@@ -417,6 +439,55 @@ void TestSession::damagedSessionKeepsWhatItCan()
     closeWindow(w);
 }
 
+void TestSession::damagedSessionReplacedOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator(59).fillRange(reinterpret_cast<quint32 *>(random.data()),
+                                   random.size() / sizeof(quint32));
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("a group name not UTF-8")
+        << QByteArray(goodSession).replace("[Global%20Settings]", "[Global\xe9Settings]");
+    QTest::newRow("NUL in a key")
+        << QByteArray(goodSession).replace("Height=", QByteArray("Hei\0ght=", 9));
+    QTest::newRow("group header without its end")
+        << QByteArray(goodSession).replace("[Last_Version]", "[Last_Version");
+}
+
+// Whatever a damaged session holds, its bytes are kept aside once, the user
+// is told once, and a fresh session takes its place: it keeps the user's
+// changes, and the next start finds nothing to tell.
+void TestSession::damagedSessionReplacedOnce()
+{
+    QFETCH(QByteArray, content);
+    writeBytes(sessionFile, content);
+    auto w = start();
+    QCOMPARE(sha256Of(keptName), digest(content));
+    const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].text.endsWith(QStringLiteral("\nThe session file as it was is kept as:\n")
+                                   + shown(keptName) + QStringLiteral("\n\nWarning code: 603")),
+             qPrintable(told[0].text));
+    w->ui->nKeysSpinBox->setValue(37);
+    closeWindow(w);
+    QCOMPARE(sessionMessages(*watcher).size(), 1);
+    QCOMPARE(PresetFile(sessionFile).status(), QSettings::NoError);
+    QCOMPARE(sessionValue("Global Settings/NKeys").toInt(), 37);
+    QCOMPARE(sessionValue("Last_Version/Version").toInt(), softwareVersion);
+
+    watcher->clear();
+    SessionFile::instance().beginRun();
+    w = start();
+    QCOMPARE(w->ui->nKeysSpinBox->value(), 37);
+    w->ui->nKeysSpinBox->setValue(38);
+    closeWindow(w);
+    QVERIFY(sessionMessages(*watcher).isEmpty());
+    QCOMPARE(sessionValue("Global Settings/NKeys").toInt(), 38);
+    QCOMPARE(QDir().entryList({keptName + QLatin1Char('*')}, QDir::Files | QDir::Hidden),
+             QStringList{keptName});
+    QCOMPARE(sha256Of(keptName), digest(content));
+}
+
 void TestSession::noCopyLeavesFileUnchanged_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -467,11 +538,13 @@ void TestSession::noCopyLeavesFileUnchanged()
     QCOMPARE(sha256Of(sessionFile), before);
     QVERIFY(!QFileInfo::exists(keptName));
     // Nothing more than the one warning, and the language choice that cannot
-    // be kept.
+    // be kept: no write was tried.
     const QList<ModalWatcher::Seen> told = sessionMessages(*watcher);
     QCOMPARE(told.size(), 2);
-    QCOMPARE(told[1].text, QStringLiteral("Cannot write ") + shown(sessionFile)
-                               + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+    QCOMPARE(told[1].text, shown(sessionFile)
+                               + QStringLiteral("\nThe file is left as it is, and nothing of "
+                                                "this session will be saved.\n\n"
+                                                "Warning code: 603"));
     for (const ModalWatcher::Seen &seen : watcher->seen())
         QVERIFY(seen.title != QLatin1String("Restart to apply changes"));
 }
@@ -677,9 +750,7 @@ void TestSession::languageChoiceNotKept()
         w->ui->actionFrench->trigger();
         QTest::qWait(20);
         QCOMPARE(watcher->count(), 1);
-        QCOMPARE(watcher->last().text,
-                 QStringLiteral("Cannot write ") + shown(sessionFile)
-                     + QStringLiteral("\nThe change is not saved.\n\nWarning code: 603"));
+        QCOMPARE(watcher->last().text, cannotWrite(sessionFile));
         QVERIFY(!restartRequested);
         QCOMPARE(sessionLanguage(), QStringLiteral("en"));
     }

@@ -1228,6 +1228,10 @@ Le fichier reste inchangé.</translation>
         <translation>Impossible d&apos;écrire </translation>
     </message>
     <message>
+        <source>the file is locked by another program</source>
+        <translation>le fichier est verrouillé par un autre programme</translation>
+    </message>
+    <message>
         <source> was changed by another program; the change is not saved. Try again.</source>
         <translation> a été modifié par un autre programme&#x202f;; la modification n&apos;est pas enregistrée. Réessayez.</translation>
     </message>
