@@ -1,7 +1,8 @@
 // The user's gestures through the window system while the window waits for
 // the unit: a click whose press ends a typed value's edit acts once that
 // edit is over, and the run it starts obeys its Stop, Esc and Quit; a drag
-// and a held key end where the user let go.
+// and a held key end where the user let go; a slider's own repeat writes
+// nothing inside another write's wait.
 
 #include "tests/tst_edits_fixture.h"
 
@@ -57,6 +58,7 @@ private slots:
     void typedValueThenLearn();
     void gestureEndsAtRelease_data();
     void gestureEndsAtRelease();
+    void heldGrooveWritesOneAtATime();
 };
 
 void TestGestures::typedValueThenLearn_data()
@@ -191,6 +193,57 @@ void TestGestures::gestureEndsAtRelease()
              qPrintable(QStringLiteral("%1 writes after the release, the last %2 ms after it")
                             .arg(outcome.writesAfterRelease)
                             .arg(outcome.lastWriteAfterReleaseMs)));
+}
+
+// The left button held on the rate slider's groove, far to the right of its
+// handle, for 1.5 s against a unit answering after 60 ms: the slider's own
+// repeat steps it every 50 ms, inside the waits of its writes. No write
+// goes out while a read-back waits for its answer; the slider goes all the
+// way to the place held, as at rest, and its spin box and the unit end
+// there with it.
+void TestGestures::heldGrooveWritesOneAtATime()
+{
+    auto b = edits::shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QSlider *slider = w->ui->FPSSlider;
+    edits::bringIntoView(slider);
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(slider->minimum());
+    }
+    QVERIFY(edits::settle(*b));
+    b->unit->unit.setAnswerDelayMs(60);
+    b->clearSent();
+    int writes = 0;
+    QStringList nested;
+    FakeMidiPlatform &platform = b->unit->platform;
+    const auto forward = platform.onSend;
+    platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        if (s == 0xB0 && d1 == edits::fpsData1) {
+            ++writes;
+            if (comZt4q.isWaitingFeedback())
+                nested << QStringLiteral("%1 at %2 ms").arg(d2 + 50).arg(platform.elapsedMs());
+        }
+        forward(out, s, d1, d2);
+    };
+    const QPoint groove(slider->width() - 3, slider->height() / 2);
+    edits::mouse(slider, groove, QEvent::MouseButtonPress);
+    // The hand lets go on a timer that runs inside the waits too.
+    bool released = false;
+    QTimer::singleShot(1500, w, [&] {
+        edits::mouse(slider, groove, QEvent::MouseButtonRelease);
+        released = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return released; }, 10000));
+    QVERIFY(edits::settle(*b));
+    platform.onSend = forward;
+
+    QVERIFY2(writes > 2, qPrintable(QString::number(writes)));
+    QVERIFY2(nested.isEmpty(), qPrintable(nested.join(QStringLiteral(", "))));
+    QCOMPARE(slider->value(), slider->maximum());
+    QCOMPARE(w->ui->FPSspinBox->value(), slider->maximum());
+    QCOMPARE(b->unit->unit.parameter(edits::fpsParameter) + 50, slider->maximum());
 }
 
 QTEST_MAIN(TestGestures)
