@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "editors/encodings.h"
 #include "editors/feedback.h"
+#include "editors/ownwrites.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,9 @@ void MainWindow::on_nBeamsXComboBox_currentIndexChanged(int index)
 // a write the unit did not confirm is not repeated for the same value.
 void MainWindow::multiAngleSpinBox_editing(int nIndex)
 {
+    if (OwnWrites::instance().putOff(angleSpinBoxes[nIndex],
+                                     [this, nIndex] { multiAngleSpinBox_editing(nIndex); }))
+        return;
     if (!comZt4q.isConnected())
         return;
     const double value = angleSpinBoxes[nIndex]->value();
@@ -55,6 +59,9 @@ void MainWindow::on_enableAngFilterCheckBox_toggled(bool checked)
 
 void MainWindow::on_accuracySpinBox_editingFinished()
 {
+    if (OwnWrites::instance().putOff(ui->accuracySpinBox,
+                                     [this] { on_accuracySpinBox_editingFinished(); }))
+        return;
     if (!comZt4q.isConnected())
         return;
     comZt4q.sendMessage(0xB0, 22, ui->accuracySpinBox->value() & 0xFF);

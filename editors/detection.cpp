@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "editors/encodings.h"
 #include "editors/feedback.h"
+#include "editors/ownwrites.h"
 #include "editors/settingwrites.h"
 #include "editors/slidervalue.h"
 
@@ -34,6 +35,10 @@ const SliderSetting release{
 void writeSlider(QWidget *window, const SliderSetting &setting, QSlider *slider,
                  QSpinBox *spinBox, int value)
 {
+    if (OwnWrites::instance().putOff(slider, [=, &setting] {
+            writeSlider(window, setting, slider, spinBox, slider->value());
+        }))
+        return;
     const UnitSetting written{0xB0, setting.data1, setting.parameter, setting.code};
     const int raw = writeAndReadBack(window, written, setting.sent(value), noFeedbackText());
     if (raw >= 0)
@@ -87,9 +92,14 @@ void MainWindow::on_releaseSlider_valueChanged(int value)
 }
 
 // Two halves, each read back before the next goes out. The flag keeps the
-// slider's own change, when the value read is shown, from writing again.
+// slider's own change, when the value read is shown, from writing again; a
+// step the slider makes on its own during the waits is put off.
 void MainWindow::on_detLevelSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->detLevelSlider, [this] {
+            on_detLevelSlider_valueChanged(ui->detLevelSlider->value());
+        }))
+        return;
     if (thresholdWriteActive)
         return;
     const QScopedValueRollback<bool> active(thresholdWriteActive, true);

@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "editors/heightencodings.h"
+#include "editors/ownwrites.h"
 #include "editors/settingwrites.h"
 #include "editors/slidervalue.h"
 
@@ -55,6 +56,10 @@ void MainWindow::on_stabZSpinBox_editingFinished()
 // without being written back.
 void MainWindow::on_smoothZSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->smoothZSlider, [this] {
+            on_smoothZSlider_valueChanged(ui->smoothZSlider->value());
+        }))
+        return;
     const SmoothingScale scale = unitSmoothingScale();
     const int reported =
         writeAndReadBack(this, smoothing, smoothingSent(value, scale), selectInputText());
@@ -64,6 +69,10 @@ void MainWindow::on_smoothZSlider_valueChanged(int value)
 
 void MainWindow::on_filterZSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->filterZSlider, [this] {
+            on_filterZSlider_valueChanged(ui->filterZSlider->value());
+        }))
+        return;
     const int reported = writeAndReadBack(this, attack, value, selectInputText());
     if (reported >= 0)
         showSliderValue(ui->filterZSlider, ui->filterZSpinBox, reported);
@@ -71,6 +80,10 @@ void MainWindow::on_filterZSlider_valueChanged(int value)
 
 void MainWindow::on_ampZSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->ampZSlider, [this] {
+            on_ampZSlider_valueChanged(ui->ampZSlider->value());
+        }))
+        return;
     const int reported = writeAndReadBack(this, amplitude, amplitudeSent(value), selectInputText());
     if (reported >= 0)
         showSliderValue(ui->ampZSlider, ui->ampZSpinBox, amplitudeShown(reported));
@@ -78,6 +91,10 @@ void MainWindow::on_ampZSlider_valueChanged(int value)
 
 void MainWindow::on_stabZSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->stabZSlider, [this] {
+            on_stabZSlider_valueChanged(ui->stabZSlider->value());
+        }))
+        return;
     const int reported = writeAndReadBack(this, stabilisation, value, selectInputText());
     if (reported >= 0)
         showSliderValue(ui->stabZSlider, ui->stabZSpinBox, reported);

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "editors/ownwrites.h"
 
 #include <QCoreApplication>
 #include <QSlider>
@@ -39,6 +40,10 @@ bool writeAndCheck(QWidget *parent, const UnitSetting &setting, int value,
 
 void sendIfChanged(QWidget *parent, QSpinBox *spinBox, int &cell, const UnitSetting &setting)
 {
+    if (OwnWrites::instance().putOff(spinBox, [=, &cell] {
+            sendIfChanged(parent, spinBox, cell, setting);
+        }))
+        return;
     if (!comZt4q.isConnected())
         return;
     const int value = spinBox->value();

@@ -1,5 +1,7 @@
 #include "editors/slidervalue.h"
 
+#include "editors/ownwrites.h"
+
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -8,6 +10,8 @@
 
 void showSliderValue(QSlider *slider, QSpinBox *spinBox, int value)
 {
+    if (OwnWrites::instance().waitsFor(slider))
+        return;
     const int shown = std::clamp(value, slider->minimum(), slider->maximum());
     spinBox->setValue(shown);
     if (shown == value) {

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/messages.h"
+#include "editors/ownwrites.h"
 #include "editors/settingwrites.h"
 #include "editors/slidervalue.h"
 
@@ -93,6 +94,10 @@ void MainWindow::on_stabGlideSpinBox_editingFinished()
 
 void MainWindow::on_stabGlideSlider_valueChanged(int value)
 {
+    if (OwnWrites::instance().putOff(ui->stabGlideSlider, [this] {
+            on_stabGlideSlider_valueChanged(ui->stabGlideSlider->value());
+        }))
+        return;
     const int reported = writeAndReadBack(this, glideStabilisation, value, noFeedbackText());
     if (reported >= 0)
         showSliderValue(ui->stabGlideSlider, ui->stabGlideSpinBox, reported);

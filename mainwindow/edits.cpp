@@ -1,5 +1,6 @@
 // The edits beside the runs: an edit locks nothing; its waits leave the
-// user's input for after it (UnitWaits, DeferredInput), the controller's
+// user's input for after it (UnitWaits, DeferredInput), the writes that the
+// widgets start on their own meanwhile (OwnWrites), the controller's
 // messages and the unit's own reports wait for its end, and a close that
 // comes meanwhile marks the window closing at once and closes it then.
 #include "mainwindow/mainwindow.h"
@@ -7,6 +8,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/unitwaits.h"
+#include "editors/ownwrites.h"
 
 #include <QApplication>
 
@@ -39,10 +41,17 @@ void MainWindow::followEdits()
         // The close first: a closing window takes no more input.
         if (closeAfterEdit) {
             closeAfterEdit = false;
+            OwnWrites::instance().drop();
             close();
             return;
         }
         deferredInput->replay();
+        // The widgets' own writes, once the input held before them has
+        // acted; a close among that input starts nothing more.
+        if (windowClosing)
+            OwnWrites::instance().drop();
+        else
+            OwnWrites::instance().carryOut();
         handleWaitingHarpReport();
         handleWaitingExtIn();
     });

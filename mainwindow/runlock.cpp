@@ -11,6 +11,7 @@
 
 #include "app/globals.h"
 #include "app/unitwaits.h"
+#include "editors/ownwrites.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -181,6 +182,13 @@ void MainWindow::runsChanged()
         logRunDrops();
     if (!locked && (!extInQueue.isEmpty() || !extInDelayedRows.isEmpty()))
         QMetaObject::invokeMethod(this, &MainWindow::handleWaitingExtIn, Qt::QueuedConnection);
+    // A widget's own write put off by an edit that a run ended waits for
+    // the run's end.
+    if (!locked && OwnWrites::instance().anyWaiting())
+        QMetaObject::invokeMethod(this, [this] {
+            if (!windowClosing)
+                OwnWrites::instance().carryOut();
+        }, Qt::QueuedConnection);
 }
 
 MainWindow::RunMark::RunMark(MainWindow *window, bool &flag, bool value)

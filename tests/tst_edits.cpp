@@ -327,6 +327,7 @@ private slots:
     void menuEntryDuringAnEdit();
     void contextMenuAfterAnEdit();
     void keyReleasedInAnEditsBox();
+    void typedValueWaitsForARowsBoxes();
 };
 
 void TestEdits::inputWaitsForAnEdit_data()
@@ -792,6 +793,61 @@ void TestEdits::keyReleasedInAnEditsBox()
     QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
     QVERIFY(presses.count >= 1);
     QCOMPARE(slider->value(), 100 + presses.count);
+}
+
+// 80 typed in the rate's spin box and not entered, then the controller's
+// "Hardware Amplification" row, whose read-back the unit leaves unanswered:
+// the row's boxes take the focus from the spin box, which ends the typed
+// value there. Its write waits for the row's edit: only the row's two boxes
+// show, and the rate goes out after them, read back as written.
+void TestEdits::typedValueWaitsForARowsBoxes()
+{
+    auto b = shown(controller::controlledBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    setRate100(w);
+    QComboBox *gain = w->ui->hardAmpComboBox;
+    controller::mapRow(w, runs::rowOf(QStringLiteral("Hardware Amplification")), rowChannel,
+                       rowData1 + 1, -1);
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    box->setFocus();
+    box->selectAll();
+    edits::type(w, QStringLiteral("80"));
+    QTRY_COMPARE(box->value(), 80);
+    QVERIFY(settle(*b));
+    b->clearSent();
+    b->rules << Bench::Rule{8, 1, 3, SimFault::silence()};
+    b->watcher.setDefaultDelay(300);
+    // The rate's writes, each with the boxes shown by then and whether one
+    // is open.
+    struct RateWrite {
+        int value;
+        int boxesSeen;
+        bool inBox;
+    };
+    QList<RateWrite> rateWrites;
+    FakeMidiPlatform &platform = b->unit->platform;
+    const auto forward = platform.onSend;
+    platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        if (s == 0xB0 && d1 == edits::fpsData1)
+            rateWrites << RateWrite{d2 + 50, b->watcher.count(),
+                                    QApplication::activeModalWidget() != nullptr};
+        forward(out, s, d1, d2);
+    };
+    b->unit->platform.deliver(controller::padsIn, rowChannel, rowData1 + 1,
+                              gain->currentIndex() == 0 ? 127 : 0);
+    QVERIFY(QTest::qWaitFor([&] { return b->watcher.count() >= 2; }, 10000));
+    QVERIFY(settle(*b));
+    platform.onSend = forward;
+
+    QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
+    QCOMPARE(rateWrites.size(), qsizetype(1));
+    QCOMPARE(rateWrites[0].value, 80);
+    QCOMPARE(rateWrites[0].boxesSeen, 2);
+    QVERIFY(!rateWrites[0].inBox);
+    QCOMPARE(w->ui->FPSSlider->value(), 80);
+    QCOMPARE(b->unit->unit.parameter(edits::fpsParameter) + 50, 80);
 }
 
 QTEST_MAIN(TestEdits)

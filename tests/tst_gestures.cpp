@@ -1,15 +1,19 @@
 // The user's gestures through the window system while the window waits for
 // the unit: a click whose press ends a typed value's edit acts once that
 // edit is over, and the run it starts obeys its Stop, Esc and Quit; a drag
-// and a held key end where the user let go.
+// and a held key end where the user let go; a slider's own repeat writes
+// nothing inside another write's wait.
 
 #include "tests/tst_edits_fixture.h"
 
 #include "app/messages.h"
+#include "editors/encodings.h"
 #include <QApplication>
 
 #include <QPushButton>
 #include <QToolBar>
+
+#include <algorithm>
 
 using calibration::texts;
 using readout::Bench;
@@ -57,6 +61,8 @@ private slots:
     void typedValueThenLearn();
     void gestureEndsAtRelease_data();
     void gestureEndsAtRelease();
+    void heldGrooveWritesOneAtATime_data();
+    void heldGrooveWritesOneAtATime();
 };
 
 void TestGestures::typedValueThenLearn_data()
@@ -191,6 +197,114 @@ void TestGestures::gestureEndsAtRelease()
              qPrintable(QStringLiteral("%1 writes after the release, the last %2 ms after it")
                             .arg(outcome.writesAfterRelease)
                             .arg(outcome.lastWriteAfterReleaseMs)));
+}
+
+namespace {
+
+// A slider held on its groove, each with its writes and the value the unit
+// holds for it.
+struct GrooveCase {
+    const char *slider;
+    const char *spinBox;
+    QList<int> writes;   // data 1 of its writes (Control Change, channel 1)
+    int (*unitValue)(const SimulatedUnit &unit);
+};
+
+const GrooveCase grooveCases[] = {
+    {"FPSSlider", "FPSspinBox", {edits::fpsData1},
+     [](const SimulatedUnit &unit) { return unit.parameter(edits::fpsParameter) + 50; }},
+    // Two halves, each read back before the next goes out.
+    {"detLevelSlider", "detLevelspinBox", {16, 17},
+     [](const SimulatedUnit &unit) { return thresholdValue(unit.parameter(2), unit.parameter(3)); }},
+};
+
+constexpr int grooveHoldMs = 1500;
+
+// The left button held on the slider's groove near its right end for
+// grooveHoldMs, let go on a timer that runs inside the unit's waits too;
+// returns once the window is quiet again.
+bool holdGroove(Bench &b, QSlider *slider)
+{
+    const QPoint groove(slider->width() - 3, slider->height() / 2);
+    edits::mouse(slider, groove, QEvent::MouseButtonPress);
+    bool released = false;
+    QTimer::singleShot(grooveHoldMs, b.window.get(), [&] {
+        edits::mouse(slider, groove, QEvent::MouseButtonRelease);
+        released = true;
+    });
+    return QTest::qWaitFor([&] { return released; }, 10000) && edits::settle(b);
+}
+
+} // namespace
+
+void TestGestures::heldGrooveWritesOneAtATime_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("rate") << 0;
+    QTest::newRow("threshold") << 1;
+}
+
+// The left button held on a slider's groove, far to the right of its
+// handle, for 1.5 s against a unit answering after 60 ms: the slider's own
+// repeat steps it every 50 ms, inside the waits of its writes. No write
+// goes out while a read-back waits for its answer, no step is taken back
+// (by the read-back of a value the slider has left), and the slider, its
+// spin box and the unit end at one value.
+void TestGestures::heldGrooveWritesOneAtATime()
+{
+    QFETCH(int, index);
+    const GrooveCase &c = grooveCases[index];
+    auto b = edits::shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    auto *slider = w->findChild<QSlider *>(QLatin1String(c.slider));
+    auto *spinBox = w->findChild<QSpinBox *>(QLatin1String(c.spinBox));
+    QVERIFY(slider && spinBox);
+    edits::bringIntoView(slider);
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(slider->minimum());
+    }
+    QVERIFY(edits::settle(*b));
+    // What the slider shows, looked at every 10 ms, inside the waits too.
+    QList<int> shown;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, w, [&] {
+        if (shown.isEmpty() || shown.last() != slider->value())
+            shown << slider->value();
+    });
+    look.start();
+    b->unit->unit.setAnswerDelayMs(60);
+    b->clearSent();
+    int writes = 0;
+    QStringList nested;
+    FakeMidiPlatform &platform = b->unit->platform;
+    const auto forward = platform.onSend;
+    platform.onSend = [&](const QString &out, quint8 s, quint8 d1, quint8 d2) {
+        if (s == 0xB0 && c.writes.contains(d1)) {
+            ++writes;
+            if (comZt4q.isWaitingFeedback())
+                nested << QStringLiteral("B0 %1 %2 at %3 ms")
+                              .arg(d1)
+                              .arg(d2)
+                              .arg(platform.elapsedMs());
+        }
+        forward(out, s, d1, d2);
+    };
+    const bool held = holdGroove(*b, slider);
+    platform.onSend = forward;
+    look.stop();
+    QVERIFY(held);
+
+    QVERIFY2(writes > 2, qPrintable(QString::number(writes)));
+    QVERIFY2(nested.isEmpty(), qPrintable(nested.join(QStringLiteral(", "))));
+    QStringList values;
+    for (int v : std::as_const(shown))
+        values << QString::number(v);
+    QVERIFY2(std::is_sorted(shown.cbegin(), shown.cend()), qPrintable(values.join(QLatin1Char(' '))));
+    QCOMPARE(spinBox->value(), slider->value());
+    QCOMPARE(c.unitValue(b->unit->unit), slider->value());
 }
 
 QTEST_MAIN(TestGestures)
