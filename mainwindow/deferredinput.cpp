@@ -258,18 +258,22 @@ bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
     return false;
 }
 
-// In front of what came since, in order; an event that starts an edit of
-// its own has those behind it held again as its waits take them.
+// In front of what came since, in order. An event that starts an edit of
+// its own has those behind it held again as its waits take them, and once
+// that edit has returned the rest goes on. What the window system has
+// queued meanwhile joins the hold first, so that a drag's newest move stands
+// in for the one held before it.
 void DeferredInput::replay()
 {
-    if (held.empty())
-        return;
-    for (auto it = held.rbegin(); it != held.rend(); ++it) {
-        replaying.push_front(it->get());
-        System::windowSystemEventQueue.prepend(it->release());
+    while (!held.empty() && !UnitWaits::instance().editGoingOn()) {
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            replaying.push_front(it->get());
+            System::windowSystemEventQueue.prepend(it->release());
+        }
+        held.clear();
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     }
-    held.clear();
-    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
 }
 
 void DeferredInput::drop()
