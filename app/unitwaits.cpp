@@ -70,9 +70,9 @@ void UnitWaits::endWait()
     }
 }
 
-// The user's input that came during the edit's waits reaches the windows
-// now, where the edit's own window holds it: a box of the edit would take it
-// otherwise, and a window under a modal box drops it.
+// The user's input that came during the edit's waits is taken from the
+// platform now, while the edit still waits, into the window's hold: behind
+// the input held before it, ahead of a box of the edit.
 void UnitWaits::handOverUserInput()
 {
     if (editLoopLevel < 0 || runGoingOn.load() || handingOver)

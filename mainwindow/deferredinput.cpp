@@ -5,103 +5,93 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QShortcutEvent>
-#include <QThread>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-bool isUserInput(QEvent::Type type)
+using Event = DeferredInput::Event;
+using System = QWindowSystemInterfacePrivate;
+
+template <class Kind>
+std::unique_ptr<Event> copyAs(const Event *event)
 {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ContextMenu:
-        return true;
+    return std::make_unique<Kind>(*static_cast<const Kind *>(event));
+}
+
+// The user's input that is held, and how its platform data is kept.
+struct HeldKind {
+    System::EventType type;
+    std::unique_ptr<Event> (*copy)(const Event *);
+};
+constexpr HeldKind heldKinds[] = {
+    {System::Mouse, copyAs<System::MouseEvent>}, {System::Wheel, copyAs<System::WheelEvent>},
+    {System::Key, copyAs<System::KeyEvent>},     {System::Enter, copyAs<System::EnterEvent>},
+    {System::Leave, copyAs<System::LeaveEvent>},
+};
+
+const HeldKind *heldKindOf(const Event *event)
+{
+    const auto *kind = std::find_if(std::begin(heldKinds), std::end(heldKinds),
+                                    [event](const HeldKind &k) { return k.type == event->type; });
+    return kind == std::end(heldKinds) ? nullptr : kind;
+}
+
+const System::KeyEvent *keyOf(const Event *event)
+{
+    return event->type == System::Key ? static_cast<const System::KeyEvent *>(event) : nullptr;
+}
+
+const System::MouseEvent *mouseOf(const Event *event, QEvent::Type buttonType)
+{
+    const auto *mouse =
+        event->type == System::Mouse ? static_cast<const System::MouseEvent *>(event) : nullptr;
+    return mouse && mouse->buttonType == buttonType ? mouse : nullptr;
+}
+
+// The window the platform gives the input to; a key without one goes to the
+// focus window, as Qt sends it.
+QWindow *windowOf(const Event *event)
+{
+    switch (event->type) {
+    case System::Enter:
+        return static_cast<const System::EnterEvent *>(event)->enter;
+    case System::Leave:
+        return static_cast<const System::LeaveEvent *>(event)->leave;
     default:
-        return false;
+        break;
     }
+    QWindow *window = static_cast<const System::UserEvent *>(event)->window;
+    return window || event->type != System::Key ? window : QGuiApplication::focusWindow();
 }
 
-bool isPress(QEvent::Type type)
+// The repeats of `key` that a held key made.
+bool isRepeatOf(const Event *event, int key)
 {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-}
-
-const QKeyEvent *repeatOf(const QEvent *event, int key)
-{
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return nullptr;
-    const auto *keyEvent = static_cast<const QKeyEvent *>(event);
-    return keyEvent->isAutoRepeat() && keyEvent->key() == key ? keyEvent : nullptr;
-}
-
-// The top-level widget that a platform window shows: the window system
-// delivers the user's input to that window, which then finds the widget.
-QWidget *topLevelOf(const QObject *receiver)
-{
-    if (!receiver || !receiver->isWindowType())
-        return nullptr;
-    QWidget *widget = QWidget::find(static_cast<const QWindow *>(receiver)->winId());
-    return widget ? widget->window() : nullptr;
-}
-
-// The window an event's receiver belongs to: a platform window's widget, a
-// widget's window, or the window of the widget a shortcut (an action's, a
-// QShortcut's) lives in.
-QWidget *windowOf(const QObject *receiver)
-{
-    if (receiver->isWindowType())
-        return topLevelOf(receiver);
-    if (receiver->isWidgetType())
-        return static_cast<const QWidget *>(receiver)->window();
-    const auto *owner = qobject_cast<const QWidget *>(receiver->parent());
-    return owner ? owner->window() : nullptr;
-}
-
-constexpr int everyKey = -1;
-
-int keyOf(const QEvent *event)
-{
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    return key ? static_cast<const QKeyEvent *>(event)->key() : 0;
-}
-
-// The key of a shortcut event made by one key.
-int shortcutKey(const QEvent *event)
-{
-    if (event->type() != QEvent::Shortcut)
-        return 0;
-    const QKeySequence &sequence = static_cast<const QShortcutEvent *>(event)->key();
-    return sequence.count() == 1 ? int(sequence[0].key()) : 0;
-}
-
-QWidget *widgetAt(QWidget *top, const QEvent *event)
-{
-    const auto *mouse = static_cast<const QMouseEvent *>(event);
-    QWidget *at = top->childAt(mouse->position().toPoint());
-    return at ? at : top;
+    const System::KeyEvent *k = keyOf(event);
+    return k && k->repeat && k->key == key;
 }
 } // namespace
 
 DeferredInput::DeferredInput(QWidget *window) : QObject(window), window(window)
 {
+    System::installWindowSystemEventHandler(this);
     qApp->installEventFilter(this);
     connect(&UnitWaits::instance(), &UnitWaits::editBegan, this, [this] {
-        buttonsAtEditStart = QGuiApplication::mouseButtons();
+        keysAtEditStart = keysDown;
+        buttonsAtEditStart = QGuiApplication::mouseButtons() & ~Qt::MouseButtons(pressOnItsWay);
         modalAtEditStart = QApplication::activeModalWidget();
     });
+}
+
+DeferredInput::~DeferredInput()
+{
+    System::removeWindowSystemEventhandler(this);
 }
 
 void DeferredInput::passAlways(QAction *action)
@@ -109,101 +99,81 @@ void DeferredInput::passAlways(QAction *action)
     passing << action;
 }
 
-// Input comes from the window system to a platform window of the tool,
-// which then finds the widget; a key that is a shortcut reaches the action.
-// Replayed once the edit is over, it passes.
-bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
+// Every event of the window system comes here before Qt handles it, from
+// its queue and delivered at once alike.
+bool DeferredInput::sendEvent(Event *event)
 {
-    const QEvent::Type type = event->type();
-    // A press gives the focus before the widget under it gets the press: a
-    // typed value's edit may run in between, and the press's release must
-    // not reach the widget before the press does.
-    if (type == QEvent::MouseButtonPress)
-        pressInDelivery = receiver->isWindowType();
-    // A key's shortcut comes right behind its override, which tells whether
-    // the key repeats.
-    if (type == QEvent::ShortcutOverride)
-        overrideRepeats = static_cast<QKeyEvent *>(event)->isAutoRepeat();
-    if (event == replayed || passes(receiver, event))
-        return false;
-    const bool editing = UnitWaits::instance().editGoingOn();
-    // A box of the edit takes the keyboard: a key held as it opens ends its
-    // repeat there, also when its release reaches only the blocked window,
-    // which drops it.
-    if (type == QEvent::WindowBlocked && editing && receiver->isWindowType())
-        endRepeatsOf(everyKey);
-    // Once held, input keeps its order until the replay.
-    if (held.empty() && !editing) {
-        // A button's release that passes ends what a dropped press left.
-        if (type == QEvent::MouseButtonRelease && receiver->isWindowType())
-            droppedButtons &= ~static_cast<QMouseEvent *>(event)->button();
-        return false;
-    }
-    // A replayed event that runs a loop of its own (a context menu's) takes
-    // the input of that loop; the rest of the hold waits for its end.
-    if (!editing && replayed && QThread::currentThread()->loopLevel() > replayLoopLevel)
-        return false;
-    // The input of the tool's windows as the platform gives it, the text an
-    // input method gives a widget, and shortcuts.
-    const bool input = (isUserInput(type) && receiver->isWindowType())
-                       || (type == QEvent::InputMethod && receiver->isWidgetType());
-    if (!input && type != QEvent::Shortcut)
-        return false;
-    // A key's release ends its repeat, wherever the release goes.
-    if (type == QEvent::KeyRelease && !static_cast<const QKeyEvent *>(event)->isAutoRepeat())
-        endRepeatsOf(static_cast<const QKeyEvent *>(event)->key());
-    // The edit's own box takes its answer.
-    if (inEditsBox(receiver))
-        return false;
-    // The release of the press that began the edit ends that gesture (a spin
-    // box's or a slider's repeat) where it is, when nothing waits before it.
-    if (type == QEvent::MouseButtonRelease && held.empty() && !pressInDelivery) {
-        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-        if (button & buttonsAtEditStart) {
-            buttonsAtEditStart &= ~button;
-            droppedButtons &= ~button;
-            return false;
+    const bool replayed = !replaying.empty() && replaying.front() == event;
+    if (replayed)
+        replaying.pop_front();
+    if (heldKindOf(event)) {
+        // A closing window takes no more input, also of what it handed back.
+        if (replayed && (closing || window->property(windowClosingProperty).toBool()))
+            return true;
+        // A key's release ends its held repeats, wherever it goes.
+        const System::KeyEvent *key = keyOf(event);
+        if (key && key->keyType == QEvent::KeyRelease && !key->repeat) {
+            held.erase(std::remove_if(held.begin(), held.end(),
+                                      [key](const std::unique_ptr<Event> &h) {
+                                          return isRepeatOf(h.get(), key->key);
+                                      }),
+                       held.end());
+        }
+        if (holds(event)) {
+            hold(event);
+            return true;
         }
     }
-    hold(receiver, event);
+    deliver(event);
     return true;
+}
+
+bool DeferredInput::holds(const Event *event)
+{
+    const bool editing = UnitWaits::instance().editGoingOn();
+    // Once held, input keeps its order until the replay.
+    if (!editing && held.empty())
+        return false;
+    if (isPassing(event) || (editing && inEditsBox(event)))
+        return false;
+    return !endsGestureOfEditStart(event);
 }
 
 // Quit's shortcut, and its entry in an open menu: a click on it, or Return
 // while it is the menu's active entry.
-bool DeferredInput::passes(QObject *receiver, const QEvent *event) const
+bool DeferredInput::isPassing(const Event *event) const
 {
-    const QEvent::Type type = event->type();
-    const auto isPassing = [this](const QObject *action) {
+    const auto passes = [this](const QAction *action) {
         return action && std::any_of(passing.begin(), passing.end(),
                                      [action](const QPointer<QAction> &a) { return a == action; });
     };
-    if (type == QEvent::Shortcut)
-        return isPassing(receiver);
-    const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
-    const bool enter = type == QEvent::KeyPress
-                       && (static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Return
-                           || static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Enter);
-    if ((!click && !enter) || !receiver->isWindowType())
-        return false;
     const auto *menu = qobject_cast<const QMenu *>(QApplication::activePopupWidget());
-    if (!menu)
-        return false;
-    if (enter)
-        return isPassing(menu->activeAction());
-    return menu->windowHandle() == receiver
-           && isPassing(
-               menu->actionAt(static_cast<const QMouseEvent *>(event)->position().toPoint()));
+    if (const System::KeyEvent *key = keyOf(event)) {
+        if (key->keyType != QEvent::KeyPress)
+            return false;
+        const QKeySequence typed(QKeyCombination(key->modifiers, Qt::Key(key->key)));
+        const bool shortcut = std::any_of(
+            passing.begin(), passing.end(),
+            [&typed](const QPointer<QAction> &a) { return a && a->shortcuts().contains(typed); });
+        const bool enter = key->key == Qt::Key_Return || key->key == Qt::Key_Enter;
+        return shortcut || (enter && menu && passes(menu->activeAction()));
+    }
+    const System::MouseEvent *click = mouseOf(event, QEvent::MouseButtonPress);
+    if (!click)
+        click = mouseOf(event, QEvent::MouseButtonRelease);
+    return click && menu && passes(menu->actionAt(menu->mapFromGlobal(click->globalPos.toPoint())));
 }
 
 // A modal window opened since the edit began is the edit's own box; a popup
 // opened from it (a list of its own) belongs to it.
-bool DeferredInput::inEditsBox(const QObject *receiver) const
+bool DeferredInput::inEditsBox(const Event *event) const
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == modalAtEditStart)
+    QWindow *target = windowOf(event);
+    if (!modal || modal == modalAtEditStart || !target)
         return false;
-    for (const QWidget *w = windowOf(receiver); w;
+    const QWidget *widget = QWidget::find(target->winId());
+    for (const QWidget *w = widget ? widget->window() : nullptr; w;
          w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
         if (w == modal)
             return true;
@@ -211,90 +181,103 @@ bool DeferredInput::inEditsBox(const QObject *receiver) const
     return false;
 }
 
-// The auto-repeats of `key` (or of every key) still held give way: the
-// key's own events and the shortcut it repeats.
-void DeferredInput::endRepeatsOf(int key)
+// The release of a key or a button that was down as the edit began ends
+// that gesture (a spin box's or a slider's own repeat) where the user ended
+// it. A press of it held since is the release's own, and a drag whose moves
+// wait in the hold ends after the newest of them.
+bool DeferredInput::endsGestureOfEditStart(const Event *event)
 {
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [key](const Held &h) {
-                                  const QEvent *e = h.event.get();
-                                  if (key == everyKey)
-                                      return h.repeat || repeatOf(e, keyOf(e)) != nullptr;
-                                  return repeatOf(e, key) || (h.repeat && shortcutKey(e) == key);
-                              }),
-               held.end());
+    const auto inHold = [this](auto matches) {
+        return std::any_of(held.begin(), held.end(),
+                           [&matches](const std::unique_ptr<Event> &h) { return matches(h.get()); });
+    };
+    if (const System::KeyEvent *key = keyOf(event)) {
+        if (key->keyType != QEvent::KeyRelease || key->repeat || !keysAtEditStart.contains(key->key)
+            || inHold([key](const Event *h) {
+                   const System::KeyEvent *k = keyOf(h);
+                   return k && k->keyType == QEvent::KeyPress && !k->repeat && k->key == key->key;
+               }))
+            return false;
+        keysAtEditStart.remove(key->key);
+        return true;
+    }
+    const System::MouseEvent *release = mouseOf(event, QEvent::MouseButtonRelease);
+    if (!release || !(buttonsAtEditStart & release->button)
+        || inHold([release](const Event *h) {
+               const System::MouseEvent *press = mouseOf(h, QEvent::MouseButtonPress);
+               const System::MouseEvent *move = mouseOf(h, QEvent::MouseMove);
+               return (press && press->button == release->button)
+                      || (move && (move->buttons & release->button));
+           }))
+        return false;
+    buttonsAtEditStart &= ~release->button;
+    return true;
 }
 
-void DeferredInput::hold(QObject *receiver, const QEvent *event)
+void DeferredInput::hold(const Event *event)
 {
-    const QEvent::Type type = event->type();
-    Held h{receiver, std::unique_ptr<QEvent>(event->clone()), nullptr,
-           type == QEvent::Shortcut && overrideRepeats};
-    if (isPress(type)) {
-        if (QWidget *top = topLevelOf(receiver))
-            h.target = widgetAt(top, event);
-    }
+    if (closing)
+        return;
+    std::unique_ptr<Event> copy = heldKindOf(event)->copy(event);
     // Of the pointer's moves in a row only the newest counts.
-    if (type == QEvent::MouseMove && !held.empty()
-        && held.back().event->type() == QEvent::MouseMove && held.back().receiver == receiver) {
-        held.back() = std::move(h);
+    const System::MouseEvent *move = mouseOf(event, QEvent::MouseMove);
+    const System::MouseEvent *before =
+        held.empty() ? nullptr : mouseOf(held.back().get(), QEvent::MouseMove);
+    if (move && before && before->window == move->window && before->buttons == move->buttons) {
+        held.back() = std::move(copy);
         return;
     }
-    held.push_back(std::move(h));
+    held.push_back(std::move(copy));
 }
 
-// A held click acts on the widget it was made on, if that widget is still
-// there to take it; otherwise it is dropped, with its moves and release, and
-// never lands on another widget.
-bool DeferredInput::stillMeant(const Held &h)
+// What Qt has had of the keys and the buttons.
+void DeferredInput::deliver(Event *event)
 {
-    const QEvent::Type type = h.event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
-        && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
-        return true;
-    const auto *mouse = static_cast<const QMouseEvent *>(h.event.get());
-    if (isPress(type)) {
-        QWidget *top = topLevelOf(h.receiver);
-        const bool meant = h.target && top && h.target == widgetAt(top, mouse)
-                           && h.target->isVisible() && h.target->isEnabled();
-        if (meant)
-            droppedButtons &= ~mouse->button();
+    const System::KeyEvent *key = keyOf(event);
+    if (key && !key->repeat) {
+        if (key->keyType == QEvent::KeyPress)
+            keysDown.insert(key->key);
         else
-            droppedButtons |= mouse->button();
-        return meant;
+            keysDown.remove(key->key);
     }
-    if (type == QEvent::MouseButtonRelease && (droppedButtons & mouse->button())) {
-        droppedButtons &= ~mouse->button();
-        return false;
+    if (const System::MouseEvent *press = mouseOf(event, QEvent::MouseButtonPress)) {
+        const QScopedValueRollback onItsWay(pressOnItsWay, press->button);
+        QWindowSystemEventHandler::sendEvent(event);
+    } else {
+        QWindowSystemEventHandler::sendEvent(event);
     }
-    return type != QEvent::MouseMove || !(mouse->buttons() & droppedButtons);
 }
 
-// An event replayed here may start an edit of its own; what comes during it
-// is held behind the rest in turn. Before each event what the window system
-// has queued meanwhile joins the hold, so that a key's release that has come
-// already ends the repeat waiting before it.
+// A press goes to its window first, which then finds the widget under it.
+bool DeferredInput::eventFilter(QObject *receiver, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && receiver->isWidgetType())
+        pressOnItsWay = Qt::NoButton;
+    return false;
+}
+
+// In front of what came since, in order. An event that starts an edit of
+// its own has those behind it held again as its waits take them, and once
+// that edit has returned the rest goes on. What the window system has
+// queued meanwhile joins the hold first, so that a drag's newest move stands
+// in for the one held before it.
 void DeferredInput::replay()
 {
-    while (!held.empty() && !window->property(windowClosingProperty).toBool()) {
+    while (!held.empty() && !UnitWaits::instance().editGoingOn()) {
         QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
-        if (held.empty() || window->property(windowClosingProperty).toBool())
-            break;
-        Held h = std::move(held.front());
-        held.pop_front();
-        if (!h.receiver || !stillMeant(h))
-            continue;
-        const QEvent *outer = replayed;
-        const int outerLevel = replayLoopLevel;
-        replayed = h.event.get();
-        replayLoopLevel = QThread::currentThread()->loopLevel();
-        QCoreApplication::sendEvent(h.receiver, h.event.get());
-        replayed = outer;
-        replayLoopLevel = outerLevel;
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            replaying.push_front(it->get());
+            System::windowSystemEventQueue.prepend(it->release());
+        }
+        held.clear();
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
     }
 }
 
 void DeferredInput::drop()
 {
+    closing = true;
     held.clear();
 }

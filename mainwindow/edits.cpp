@@ -22,6 +22,9 @@ void MainWindow::followEdits()
     UnitWaits &waits = UnitWaits::instance();
     deferredInput = new DeferredInput(this);
     deferredInput->passAlways(ui->actionQuit);
+    // Quit acts from every window of the tool, its open menus and popups
+    // included, as it passes the hold.
+    ui->actionQuit->setShortcutContext(Qt::ApplicationShortcut);
     editCursorTimer.setSingleShot(true);
     editCursorTimer.setInterval(editCursorDelayMs);
     connect(&editCursorTimer, &QTimer::timeout, this, [this] {

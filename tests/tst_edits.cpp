@@ -18,7 +18,9 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -304,10 +306,50 @@ QTime timeOf(const QString &line)
     return QTime::fromString(line.section(QLatin1Char(' '), 1, 1), QStringLiteral("hh:mm:ss.zzz"));
 }
 
+// What the user does after a click made during an edit.
+enum class AfterClick { PointerMoved, ClickElsewhere, BoxAnsweredByMouse };
+
+// A click through the window system on a widget, as a user makes it.
+void click(QWidget *widget)
+{
+    edits::press(widget);
+    edits::release(widget);
+}
+
+// The unit's requests that are output switches of port 1.
+qsizetype port1Switches(const QStringList &sent)
+{
+    return std::count_if(sent.cbegin(), sent.cend(),
+                         [](const QString &t) { return t.startsWith(QStringLiteral("B7 40")); });
+}
+
+// Keys typed into the rate's spin box once a click has put the focus there:
+// each ends with Return, which writes the value 120.
+enum class Typing { SelectAllThenDigits, SpaceThenDigits };
+
+void typeInto(MainWindow *w, Typing typing)
+{
+    switch (typing) {
+    case Typing::SelectAllThenDigits:
+        edits::keyClick(w, QKeySequence(QKeySequence::SelectAll)[0]);
+        edits::type(w, QStringLiteral("120"));
+        break;
+    case Typing::SpaceThenDigits:
+        // The value selected from its end, then replaced.
+        edits::keyClick(w, Qt::Key_End);
+        edits::keyClick(w, Qt::SHIFT | Qt::Key_Home);
+        edits::type(w, QStringLiteral(" 120"));
+        break;
+    }
+    edits::keyClick(w, Qt::Key_Return);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(Quitter)
+Q_DECLARE_METATYPE(AfterClick)
+Q_DECLARE_METATYPE(Typing)
 
 class TestEdits : public QObject
 {
@@ -327,6 +369,12 @@ private slots:
     void menuEntryDuringAnEdit();
     void contextMenuAfterAnEdit();
     void keyReleasedInAnEditsBox();
+    void heldClickActsWhereItWasMade_data();
+    void heldClickActsWhereItWasMade();
+    void heldKeysMeetTheFocusOfTheirMoment_data();
+    void heldKeysMeetTheFocusOfTheirMoment();
+    void quitInAMenuThatHeldInputOpened_data();
+    void quitInAMenuThatHeldInputOpened();
     void typedValueWaitsForARowsBoxes();
 };
 
@@ -793,6 +841,194 @@ void TestEdits::keyReleasedInAnEditsBox()
     QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
     QVERIFY(presses.count >= 1);
     QCOMPARE(slider->value(), 100 + presses.count);
+}
+
+void TestEdits::heldClickActsWhereItWasMade_data()
+{
+    QTest::addColumn<AfterClick>("after");
+    QTest::newRow("pointer moved away") << AfterClick::PointerMoved;
+    QTest::newRow("a click on the status bar") << AfterClick::ClickElsewhere;
+    QTest::newRow("the edit's boxes answered with the mouse") << AfterClick::BoxAnsweredByMouse;
+}
+
+// A click on port 1's "Enable Effect 1" while the controller's rate row
+// waits for the unit's read-back (answered after 400 ms, or left unanswered
+// so that the write's boxes show), then more of the user's pointer: the
+// click acts on the switch it was made on, once, after the edit.
+void TestEdits::heldClickActsWhereItWasMade()
+{
+    QFETCH(AfterClick, after);
+    auto b = shown(controller::controlledBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    setRate100(w);
+    QPushButton *effect = w->ui->enableEffect1Button;
+    edits::bringIntoView(effect);
+    QVERIFY(settle(*b));
+    if (after == AfterClick::BoxAnsweredByMouse) {
+        b->rules << Bench::Rule{4, 1, 3, SimFault::silence()};
+        for (int k = 0; k < 2; ++k) {
+            b->watcher.answerWith(
+                [](QWidget *modal) {
+                    auto *box = qobject_cast<QMessageBox *>(modal);
+                    QAbstractButton *ok = box ? box->defaultButton() : nullptr;
+                    if (ok)
+                        click(ok);
+                    else
+                        modal->close();
+                },
+                300);
+        }
+    } else {
+        b->rules << Bench::Rule{4, 1, 1, SimFault::delay(400)};
+    }
+    b->clearSent();
+    bool clicked = false;
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p4"); },
+        [&, w, effect] {
+            if (clicked)
+                return;
+            clicked = true;
+            click(effect);
+            QWidget *elsewhere = w->ui->statusBar;
+            if (after == AfterClick::PointerMoved)
+                edits::mouse(elsewhere, elsewhere->rect().center(), QEvent::MouseMove);
+            else if (after == AfterClick::ClickElsewhere)
+                click(elsewhere);
+        },
+        50);
+    b->unit->platform.deliver(controller::padsIn, rowChannel, rowData1, rowData2For120);
+    QVERIFY(settle(*b));
+
+    QVERIFY(clicked);
+    if (after == AfterClick::BoxAnsweredByMouse)
+        QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 311}));
+    const QStringList sent = texts(b->sent());
+    QVERIFY2(port1Switches(sent) == 1, qPrintable(sent.join(QLatin1Char(' '))));
+}
+
+void TestEdits::heldKeysMeetTheFocusOfTheirMoment_data()
+{
+    QTest::addColumn<Typing>("typing");
+    QTest::newRow("Ctrl+A, digits, Return") << Typing::SelectAllThenDigits;
+    QTest::newRow("Space, digits, Return") << Typing::SpaceThenDigits;
+}
+
+// A click on port 1's "Enable Effect 1" writes the switch, and while its
+// read-back waits the user clicks into the rate's spin box and types a value
+// there: after the edit the keys go to the spin box, which the click gave
+// the focus, as they would at rest; Ctrl+A opens no About box and Space
+// pauses nothing, and Return writes the value.
+void TestEdits::heldKeysMeetTheFocusOfTheirMoment()
+{
+    QFETCH(Typing, typing);
+    auto b = shown(controller::controlledBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    setRate100(w);
+    QPushButton *effect = w->ui->enableEffect1Button;
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    edits::bringIntoView(effect);
+    QVERIFY(!effect->visibleRegion().isEmpty() && !box->visibleRegion().isEmpty());
+    QVERIFY(settle(*b));
+    b->rules << Bench::Rule{25, 1, 1, SimFault::delay(400)};
+    b->clearSent();
+    bool typed = false;
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p25"); },
+        [&, w, box] {
+            if (typed)
+                return;
+            typed = true;
+            click(box);
+            typeInto(w, typing);
+        },
+        50);
+    click(effect);
+    QVERIFY(QTest::qWaitFor([&] { return typed; }, 5000));
+    QVERIFY(settle(*b));
+
+    const QStringList sent = texts(b->sent());
+    QCOMPARE(b->watcher.count(), 0);
+    QCOMPARE(box->value(), 120);
+    QCOMPARE(b->unit->unit.parameter(edits::fpsParameter) + 50, 120);
+    QVERIFY2(sent.filter(QRegularExpression(QStringLiteral("^C0 11"))).isEmpty(),
+             qPrintable(sent.join(QLatin1Char(' '))));
+    QCOMPARE(port1Switches(sent), 1);
+}
+
+void TestEdits::quitInAMenuThatHeldInputOpened_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("a click where the Quit entry shows") << false;
+    QTest::newRow("Ctrl+Q with the menu open") << true;
+}
+
+// A setting's write that the unit leaves unanswered, and during its wait a
+// click on the "Menu" title: once the write's boxes are over the menu opens,
+// and a click made as the first box showed, where the menu's Quit entry
+// shows once open, or Ctrl+Q once it is open, closes the window.
+void TestEdits::quitInAMenuThatHeldInputOpened()
+{
+    QFETCH(bool, byKeys);
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QMenu *menu = w->ui->menuMenu;
+    QVERIFY(openMenu(w, menu));
+    const QPoint quitAt = menu->mapToGlobal(menu->actionGeometry(w->ui->actionQuit).center());
+    menu->close();
+    QVERIFY(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000));
+    QTest::qWait(100);
+    b->unit->unit.setAnswerDelayMs(60);
+    b->rules << Bench::Rule{8, 1, 3, SimFault::silence()};
+    b->watcher.setDefaultDelay(300);
+    bool titleClicked = false;
+    onSent(
+        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+        [&, w, menu] {
+            if (titleClicked)
+                return;
+            titleClicked = true;
+            QMenuBar *bar = w->menuBar();
+            const QPoint title = bar->actionGeometry(menu->menuAction()).center();
+            edits::mouse(bar, title, QEvent::MouseButtonPress);
+            edits::mouse(bar, title, QEvent::MouseButtonRelease);
+        },
+        50);
+    bool quitGiven = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, w, [&, menu, w] {
+        if (quitGiven || !titleClicked)
+            return;
+        const bool boxShown = QApplication::activeModalWidget() != nullptr;
+        if (!byKeys && boxShown) {
+            quitGiven = true;
+            const QPoint at = w->mapFromGlobal(quitAt);
+            edits::mouse(w, at, QEvent::MouseMove);
+            edits::mouse(w, at, QEvent::MouseButtonPress);
+            edits::mouse(w, at, QEvent::MouseButtonRelease);
+        } else if (byKeys && !boxShown && menu->isVisible()) {
+            quitGiven = true;
+            QTest::qWait(100);
+            edits::keyClick(menu, w->ui->actionQuit->shortcut()[0]);
+        }
+    });
+    watch.start();
+    start(w, Edit::Setting);
+    const bool closed = QTest::qWaitFor([w] { return !w->isVisible(); }, 15000);
+    // Should the Quit not act, the menu closes so that the test can end.
+    if (!closed && menu->isVisible())
+        menu->close();
+    QVERIFY(quitGiven);
+    QVERIFY(closed);
+    QCOMPARE(calibration::codes(b->watcher), (QList<int>{505, 10136}));
+    const QString log = runs::logText();
+    QVERIFY2(log.endsWith(QStringLiteral("> Exit Ok\n=====================\n")),
+             qPrintable(log.right(600)));
 }
 
 // 80 typed in the rate's spin box and not entered, then the controller's

@@ -4,7 +4,9 @@
 // and a held key end where the user let go; a slider's own repeat writes
 // nothing inside another write's wait.
 
+#include "tests/tst_controller_fixture.h"
 #include "tests/tst_edits_fixture.h"
+#include "tests/tst_runs_fixture.h"
 
 #include "app/messages.h"
 #include "editors/encodings.h"
@@ -63,6 +65,7 @@ private slots:
     void gestureEndsAtRelease();
     void heldGrooveWritesOneAtATime_data();
     void heldGrooveWritesOneAtATime();
+    void spinBoxKeyEndsAtRelease();
 };
 
 void TestGestures::typedValueThenLearn_data()
@@ -305,6 +308,83 @@ void TestGestures::heldGrooveWritesOneAtATime()
     QVERIFY2(std::is_sorted(shown.cbegin(), shown.cend()), qPrintable(values.join(QLatin1Char(' '))));
     QCOMPARE(spinBox->value(), slider->value());
     QCOMPARE(c.unitValue(b->unit->unit), slider->value());
+}
+
+// Up held for a second in the rate's spin box, which steps on its own timer
+// once the key repeats; 0.8 s in, the controller's "Enable Effect 1 - Port 1"
+// row starts an edit that outlasts the hold (the unit answers after 60 ms).
+// The key's release reaches the spin box at once: it stops where the user
+// let go, and Return then writes that value.
+void TestGestures::spinBoxKeyEndsAtRelease()
+{
+    auto b = edits::shown(controller::controlledBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    w->setMappingRowValues(runs::rowOf(QStringLiteral("Enable Effect 1 - Port 1")),
+                           {0x90, 1, -1});
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    const int from = box->minimum();
+    {
+        const QSignalBlocker quiet(w->ui->FPSSlider);
+        const QSignalBlocker quietBox(box);
+        w->ui->FPSSlider->setValue(from);
+        box->setValue(from);
+    }
+    box->setFocus();
+    QVERIFY(edits::settle(*b));
+    b->unit->unit.setAnswerDelayMs(60);
+    b->clearSent();
+    const bool x11 = x11input::active();
+    if (x11)
+        x11input::setKeyRepeat(edits::keyRepeatDelayMs, edits::keyRepeatMs);
+    constexpr int rowAtMs = 800;
+    constexpr int releaseAtMs = 1000;
+    QElapsedTimer clock;
+    int atRelease = -1;
+    bool rowSent = false;
+    QTimer hand;
+    hand.setTimerType(Qt::PreciseTimer);
+    hand.setInterval(edits::keyRepeatMs);
+    QObject::connect(&hand, &QTimer::timeout, w, [&, w, box] {
+        const qint64 now = clock.elapsed();
+        if (!rowSent && now >= rowAtMs) {
+            rowSent = true;
+            b->unit->platform.deliver(controller::padsIn, 0x90, 1, 100);
+        }
+        if (now >= releaseAtMs) {
+            hand.stop();
+            atRelease = box->value();
+            edits::key(w, QEvent::KeyRelease, Qt::Key_Up);
+        } else if (!x11 && now >= edits::keyRepeatDelayMs) {
+            // The X server repeats a held key itself.
+            edits::key(w, QEvent::KeyRelease, Qt::Key_Up, true);
+            edits::key(w, QEvent::KeyPress, Qt::Key_Up, true);
+        }
+    });
+    clock.start();
+    edits::key(w, QEvent::KeyPress, Qt::Key_Up);
+    hand.start();
+    QVERIFY(QTest::qWaitFor([&] { return atRelease >= 0; }, 10000));
+    QVERIFY(edits::settle(*b));
+    const int stopped = box->value();
+    edits::keyClick(w, Qt::Key_Return);
+    QVERIFY(edits::settle(*b));
+
+    QVERIFY(rowSent);
+    QVERIFY(atRelease > from);
+    // A step of the spin box's own timer may come between the release and its
+    // arrival.
+    QVERIFY2(stopped - atRelease <= 1,
+             qPrintable(QStringLiteral("%1 at the release, %2 after it").arg(atRelease).arg(stopped)));
+    QCOMPARE(box->value(), stopped);
+    QCOMPARE(b->unit->unit.parameter(edits::fpsParameter) + 50, stopped);
+    const QList<FakeMidiPlatform::Sent> sent = b->sent();
+    QCOMPARE(std::count_if(sent.cbegin(), sent.cend(),
+                           [](const FakeMidiPlatform::Sent &s) {
+                               return s.status() == 0xB0 && s.data1() == edits::fpsData1;
+                           }),
+             1);
 }
 
 QTEST_MAIN(TestGestures)
