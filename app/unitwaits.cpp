@@ -37,6 +37,21 @@ bool UnitWaits::editGoingOn() const
            && (waiting() || QThread::currentThread()->loopLevel() > editLoopLevel);
 }
 
+bool UnitWaits::editReturned() const
+{
+    return editLoopLevel >= 0 && !waiting()
+           && QThread::currentThread()->loopLevel() == editLoopLevel;
+}
+
+void UnitWaits::endReturnedEdit()
+{
+    if (!editReturned())
+        return;
+    emit editWaitsOver();
+    editLoopLevel = -1;
+    emit editEnded();
+}
+
 void UnitWaits::beginWait()
 {
     if (waitDepth++ > 0 || runGoingOn.load())
@@ -93,13 +108,12 @@ void UnitWaits::checkEditEnd()
     endCheckPosted = false;
     if (waiting() || editLoopLevel < 0)
         return;
-    emit editWaitsOver();
     if (QThread::currentThread()->loopLevel() > editLoopLevel) {
+        emit editWaitsOver();
         // A box of the edit runs its own loop; the edit goes on behind it.
         endCheckPosted = true;
         QTimer::singleShot(boxCheckMs, this, &UnitWaits::checkEditEnd);
         return;
     }
-    editLoopLevel = -1;
-    emit editEnded();
+    endReturnedEdit();
 }

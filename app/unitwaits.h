@@ -29,6 +29,12 @@ public:
     // An edit has waited for the unit and not yet come back to the event
     // loop it was started from: its waits, and a box it shows after them.
     bool editGoingOn() const;
+    // The edit's code has come back to the loop it was started from, the
+    // check that ends it not yet run.
+    bool editReturned() const;
+    // Ends such an edit now: input that comes then may open a loop of its
+    // own (a context menu), which is no box of the edit.
+    void endReturnedEdit();
     // Called as the edit's wait ends and before a box of the edit shows.
     void handOverUserInput();
     // A run has begun: whatever edit came before it has ended, and the

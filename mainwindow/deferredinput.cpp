@@ -110,6 +110,19 @@ bool DeferredInput::sendEvent(Event *event)
         // A closing window takes no more input, also of what it handed back.
         if (replayed && (closing || window->property(windowClosingProperty).toBool()))
             return true;
+        // Input that comes once the edit has returned ends it, before the
+        // end check posted for it: a loop that the input opens (a context
+        // menu) is no box of the edit, and takes its input. Behind input
+        // still held, it keeps its place.
+        UnitWaits &waits = UnitWaits::instance();
+        if (!replayed && waits.editReturned()) {
+            const bool behindHeld = !held.empty();
+            if (behindHeld)
+                hold(event);
+            waits.endReturnedEdit();
+            if (behindHeld)
+                return true;
+        }
         // A key's release ends its held repeats, wherever it goes.
         const System::KeyEvent *key = keyOf(event);
         if (key && key->keyType == QEvent::KeyRelease && !key->repeat) {

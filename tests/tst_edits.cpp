@@ -24,10 +24,12 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <utility>
 #include <numeric>
 
 using calibration::onSent;
@@ -367,6 +369,7 @@ private slots:
     void unitReportDuringAnEdit();
     void quitWithTogglesWaiting();
     void menuEntryDuringAnEdit();
+    void contextMenuAfterAnEdit_data();
     void contextMenuAfterAnEdit();
     void keyReleasedInAnEditsBox();
     void heldClickActsWhereItWasMade_data();
@@ -735,26 +738,45 @@ void TestEdits::menuEntryDuringAnEdit()
     QCOMPARE(during, alone);
 }
 
+namespace {
+// When the right click on the rate's spin box comes.
+enum class RightClick { DuringTheWrite, AsTheEditReturns };
+} // namespace
+
+void TestEdits::contextMenuAfterAnEdit_data()
+{
+    QTest::addColumn<RightClick>("when");
+    QTest::newRow("during the write") << RightClick::DuringTheWrite;
+    QTest::newRow("as the edit returns, before its end check") << RightClick::AsTheEditReturns;
+}
+
 // A right click on the rate's spin box during a setting's write: once the
 // write is over its context menu opens, inside the hand-back of the input
-// held behind it, and takes the user's Esc at once.
+// held behind it, and takes the user's Esc at once. An edit that has
+// returned is over, also before the check that ends it has run: a right
+// click that the platform gives right then opens its menu, whose loop takes
+// its input too.
 void TestEdits::contextMenuAfterAnEdit()
 {
+    QFETCH(RightClick, when);
     auto b = shown(readout::connectedBench());
     QVERIFY(b);
     MainWindow *w = b->window.get();
     QSpinBox *box = w->ui->FPSspinBox;
     edits::bringIntoView(box);
-    b->rules << Bench::Rule{8, 1, 1, SimFault::delay(300)};
-    onSent(
-        *b, [](const QString &t) { return t == QStringLiteral("p8"); },
-        [box] {
-            const QPoint at = box->rect().center();
-            edits::mouse(box, at, QEvent::MouseMove);
-            edits::mouse(box, at, QEvent::MouseButtonPress, Qt::RightButton);
-            edits::mouse(box, at, QEvent::MouseButtonRelease, Qt::RightButton);
-        },
-        50);
+    QVERIFY(settle(*b));
+    if (when == RightClick::DuringTheWrite) {
+        b->rules << Bench::Rule{8, 1, 1, SimFault::delay(300)};
+        onSent(
+            *b, [](const QString &t) { return t == QStringLiteral("p8"); },
+            [box] {
+                const QPoint at = box->rect().center();
+                edits::mouse(box, at, QEvent::MouseMove);
+                edits::mouse(box, at, QEvent::MouseButtonPress, Qt::RightButton);
+                edits::mouse(box, at, QEvent::MouseButtonRelease, Qt::RightButton);
+            },
+            50);
+    }
     // The menu's loop runs inside the test's own waits: a watch gives the
     // Esc as the menu shows, and should it not close the menu, closes it
     // itself so that the test can fail.
@@ -779,6 +801,19 @@ void TestEdits::contextMenuAfterAnEdit()
     });
     watch.start();
     start(w, Edit::Setting);
+    if (when == RightClick::AsTheEditReturns) {
+        // At once, before the posted events, as the platform's event source
+        // hands the click over.
+        QWidget *top = box->window();
+        const QPoint at = box->mapTo(top, box->rect().center());
+        for (const auto &[type, buttons] :
+             {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+              std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+            QWindowSystemInterface::handleMouseEvent<edits::Async>(
+                top->windowHandle(), at, top->mapToGlobal(at), buttons, Qt::RightButton, type);
+        }
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    }
     QVERIFY(QTest::qWaitFor([&] { return escaped && !QApplication::activePopupWidget(); },
                             15000));
     QVERIFY(!forced);
