@@ -216,6 +216,51 @@ private slots:
         }
     }
 
+    // The controller's ports and the through pair's vanish, and others come,
+    // between F5's listing and its first open: every port opened is the one
+    // its choice names, the unit is read, and the ports line names what is
+    // joined.
+    void portsChangeDuringRefresh()
+    {
+        removeUnitPorts();
+        for (const QString &device : {QStringLiteral("Pads"), QStringLiteral("Bridge")}) {
+            unit->platform.addInput(device + " In");
+            unit->platform.addOutput(device + " Out");
+        }
+        unit->platform.addInput(unitIn);
+        unit->platform.addOutput(unitOut);
+        auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
+                              {"Global Settings/Ext MIDI Out", "Pads Out"},
+                              {"Global Settings/MIDI Through In", "Bridge In"},
+                              {"Global Settings/MIDI Through Out", "Bridge Out"}});
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(unit->platform.openOutputs(), QStringList({"Pads Out", "Bridge Out", unitOut}));
+        const int readouts = readOuts(*unit);
+
+        bool changed = false;
+        unit->platform.beforeOpen = [&] {
+            if (std::exchange(changed, true))
+                return;
+            for (const QString &name : {"Pads In", "Pads Out", "Bridge In", "Bridge Out"})
+                unit->platform.vanish(name);
+            for (const QString &device : {QStringLiteral("Late A"), QStringLiteral("Late B")}) {
+                unit->platform.addInput(device + " In");
+                unit->platform.addOutput(device + " Out");
+            }
+        };
+        w->on_actionUpdate_All_triggered();
+        QVERIFY(changed);
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(readOuts(*unit), readouts + 1);
+        QCOMPARE(unit->platform.openInputs(), QStringList{unitIn});
+        QCOMPARE(unit->platform.openOutputs(), QStringList{unitOut});
+        const QString line = logLines(QStringLiteral("> ZTIn= ")).last();
+        QVERIFY2(line.endsWith("ZTIn= " + unitIn + " | ZTOut= " + unitOut
+                               + " | ExtIn =  | ExtOut =  | ThIn =  | ThOut = "),
+                 qPrintable(line));
+        unit->platform.beforeOpen = nullptr;
+    }
+
     // The read after connecting fails and no names are stored: the window
     // goes to the disconnected state instead of staying marked connected.
     void readFailsWithoutStoredNames()
