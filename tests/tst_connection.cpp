@@ -216,6 +216,32 @@ private slots:
         }
     }
 
+    // The controller's ports go away, as JACK and ALSA let them go (an output
+    // open on them still takes sends), and come back under their names: F5
+    // opens the ones there now, and the controller is echoed again.
+    void portsBackUnderTheirNames()
+    {
+        unit->platform.addInput(QStringLiteral("Pads In"));
+        unit->platform.addOutput(QStringLiteral("Pads Out"));
+        auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
+                              {"Global Settings/Ext MIDI Out", "Pads Out"}});
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        for (const QString &name : {"Pads In", "Pads Out"})
+            unit->platform.vanish(name);
+        unit->platform.addInput(QStringLiteral("Pads In"));
+        unit->platform.addOutput(QStringLiteral("Pads Out"));
+        unit->platform.clearSent();
+
+        w->on_actionUpdate_All_triggered();
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(unit->platform.openOutputs(), QStringList({unitOut, "Pads Out"}));
+        unit->platform.deliver(QStringLiteral("Pads In"), 0x9E, 60, 100);
+        unit->platform.waitDelivered();
+        const QList<FakeMidiPlatform::Sent> echoed = unit->platform.sentTo("Pads Out");
+        QCOMPARE(echoed.size(), 1);
+        QCOMPARE(echoed.first().message, MidiDevOut::pack(0x9E, 60, 100));
+    }
+
     // The controller's ports and the through pair's vanish, and others come,
     // between F5's listing and its first open: every port opened is the one
     // its choice names, the unit is read, and the ports line names what is
