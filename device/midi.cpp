@@ -1,8 +1,6 @@
 #include "device/midi.h"
 #include "device/midiplatform.h"
 
-#include <functional>
-
 namespace {
 // One direction of the platform's lists.
 struct Direction {
@@ -88,4 +86,16 @@ bool midi::inPortListed(const QString &id)
 bool midi::outPortListed(const QString &id)
 {
     return !id.isEmpty() && !firstPort(outputs, [&](const Port &p) { return p.id == id; }).isNull();
+}
+
+unsigned midi::openStanding(const Port &port, Port (*find)(const QString &),
+                            const std::function<unsigned(const Port &)> &openOne)
+{
+    if (port.isNull())
+        return MidiErrBadIndex;
+    const unsigned result = openOne(port);
+    if (result != MidiErrBadIndex)
+        return result;
+    const Port now = find(port.name);
+    return now.isNull() || now.id == port.id ? result : openOne(now);
 }

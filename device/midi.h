@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // Common base of the port classes; enumerates the platform's ports.
 class midi : public QObject
 {
@@ -33,4 +35,11 @@ public:
     // Whether a port of that identity is listed now.
     static bool inPortListed(const QString &id);
     static bool outPortListed(const QString &id);
+
+protected:
+    // Opens the listed port with `openOne`; one that has gone since its
+    // listing gives way to the port that stands under its name now, if any
+    // (the device plugged in again): MidiErrBadIndex when none does.
+    static unsigned openStanding(const Port &port, Port (*find)(const QString &),
+                                 const std::function<unsigned(const Port &)> &openOne);
 };

@@ -14,8 +14,12 @@ unsigned MidiDevIn::open(const Port &port, void *instance)
 {
     if (hMidiIn.load() != 0)
         return MidiErrAlreadyOpen;
-    if (port.isNull())
-        return MidiErrBadIndex;
+    return openStanding(port, &findInPort,
+                        [&](const Port &p) { return openListed(p, instance); });
+}
+
+unsigned MidiDevIn::openListed(const Port &port, void *instance)
+{
     MidiInHandle h = 0;
     const unsigned result = MidiPlatform::instance()->openInput(
         port.id, midiInCallback, reinterpret_cast<std::uintptr_t>(instance), &h);

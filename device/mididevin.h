@@ -15,8 +15,8 @@ public:
     explicit MidiDevIn(QObject *parent = nullptr);
 
     unsigned open(int id, void *instance);
-    // Opens the listed port by its identity: MidiErrBadIndex when it has
-    // gone since it was listed.
+    // Opens the listed port by its identity, or, when it has gone since, the
+    // one that stands under its name now; MidiErrBadIndex when none does.
     unsigned open(const Port &port, void *instance);
     // Opens the first port whose whole name equals `name` (case-sensitive);
     // returns 0 without opening anything when no port has that name.
@@ -50,6 +50,8 @@ signals:
     void echoFailed(quint64 opening);
 
 private:
+    unsigned openListed(const Port &port, void *instance);
+
     std::atomic<MidiInHandle> hMidiIn{0};
     QString portName;
     QString portId;

@@ -20,8 +20,11 @@ unsigned MidiDevOut::open(const Port &port)
         if (hMidiOut != 0)
             return MidiErrAlreadyOpen;
     }
-    if (port.isNull())
-        return MidiErrBadIndex;
+    return openStanding(port, &findOutPort, [this](const Port &p) { return openListed(p); });
+}
+
+unsigned MidiDevOut::openListed(const Port &port)
+{
     // The platform may take a while to open a port (a JACK client starts):
     // the lock is not held meanwhile, so the through forward never stalls.
     MidiOutHandle h = 0;

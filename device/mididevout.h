@@ -14,8 +14,8 @@ public:
     explicit MidiDevOut(QObject *parent = nullptr);
 
     unsigned open(int id);
-    // Opens the listed port by its identity: MidiErrBadIndex when it has
-    // gone since it was listed.
+    // Opens the listed port by its identity, or, when it has gone since, the
+    // one that stands under its name now; MidiErrBadIndex when none does.
     unsigned open(const Port &port);
     unsigned openByName(const QString &name);
     unsigned close();
@@ -39,6 +39,8 @@ public:
     }
 
 private:
+    unsigned openListed(const Port &port);
+
     mutable std::mutex mutex;
     MidiOutHandle hMidiOut = 0;
     QString portName;

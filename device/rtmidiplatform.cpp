@@ -157,6 +157,15 @@ std::string rawName(Api &api, unsigned index)
 }
 
 template <class Api>
+std::vector<std::string> rawNames(Api *api)
+{
+    std::vector<std::string> raw;
+    for (int i = 0, count = portCount(api); i < count; ++i)
+        raw.push_back(rawName(*api, unsigned(i)));
+    return raw;
+}
+
+template <class Api>
 int indexOf(Api &api, const std::string &raw)
 {
     const unsigned count = portCount(&api);
@@ -183,14 +192,8 @@ std::vector<std::string> RtMidiPlatform::listed(bool input)
                 raw.emplace_back(ports[i]);
             jack_free(ports);
         }
-    } else if (input) {
-        if (RtMidiIn *in = probeIn()) {
-            for (int i = 0, count = portCount(in); i < count; ++i)
-                raw.push_back(rawName(*in, unsigned(i)));
-        }
-    } else if (RtMidiOut *out = probeOut()) {
-        for (int i = 0, count = portCount(out); i < count; ++i)
-            raw.push_back(rawName(*out, unsigned(i)));
+    } else {
+        raw = input ? rawNames(probeIn()) : rawNames(probeOut());
     }
     raw.erase(std::remove_if(raw.begin(), raw.end(),
                              [this](const std::string &r) {

@@ -62,9 +62,9 @@ bool isExternalPort(const QString &name, const QString &explicitName, const QStr
     return name == (explicitName.isEmpty() ? storedName(key) : explicitName);
 }
 
-// Each selector opens the port its item stands for, as it was listed. One
-// that has gone since opens as MidiErrBadIndex: not connected, with no
-// message, as a port that was not listed.
+// Each selector opens the port its item stands for, as it was listed, or
+// the one that stands under its name now. With none there it opens as
+// MidiErrBadIndex: not connected, with no message, as a port not listed.
 constexpr auto listedPort = &MidiDevices::listedPort;
 } // namespace
 

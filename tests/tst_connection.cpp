@@ -217,10 +217,18 @@ private slots:
     }
 
     // The controller's ports go away, as JACK and ALSA let them go (an output
-    // open on them still takes sends), and come back under their names: F5
-    // opens the ones there now, and the controller is echoed again.
+    // open on them still takes sends), and come back under their names: F5,
+    // or No Device and the port again in each box, opens the ones there now,
+    // and the controller is echoed again.
+    void portsBackUnderTheirNames_data()
+    {
+        QTest::addColumn<bool>("boxes");
+        QTest::newRow("F5") << false;
+        QTest::newRow("No Device and the port again") << true;
+    }
     void portsBackUnderTheirNames()
     {
+        QFETCH(bool, boxes);
         unit->platform.addInput(QStringLiteral("Pads In"));
         unit->platform.addOutput(QStringLiteral("Pads Out"));
         auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
@@ -232,7 +240,15 @@ private slots:
         unit->platform.addOutput(QStringLiteral("Pads Out"));
         unit->platform.clearSent();
 
-        w->on_actionUpdate_All_triggered();
+        if (boxes) {
+            for (QComboBox *box : {w->ui->extMidiInComboBox, w->ui->extMidiOutComboBox}) {
+                const int chosen = box->currentIndex();
+                box->setCurrentIndex(0);
+                box->setCurrentIndex(chosen);
+            }
+        } else {
+            w->on_actionUpdate_All_triggered();
+        }
         QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
         QCOMPARE(unit->platform.openOutputs(), QStringList({unitOut, "Pads Out"}));
         unit->platform.deliver(QStringLiteral("Pads In"), 0x9E, 60, 100);
