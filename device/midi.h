@@ -25,7 +25,7 @@ public:
     // "" for an index outside 0 .. count - 1, or when the name cannot be read.
     static QString inPortName(int id);
     static QString outPortName(int id);
-    // The port at an index, null as the name is empty.
+    // The port at an index; null where the name is "" (see above).
     static Port inPort(int id);
     static Port outPort(int id);
     // The first listed port whose whole name equals `name` (case-sensitive),
