@@ -233,28 +233,27 @@ private slots:
         QVERIFY(ready(w, true));
     }
 
-    // A client of the controller or of the through pair ends and a new one
-    // comes under the same name, as a keyboard plugged in again or a synth
+    // The clients of the controller, or of the through pair, end and new ones
+    // come under the same names, as a keyboard plugged in again and a synth
     // restarted: after F5, and after the ports dialog's Accept that follows,
-    // the window is joined to the new one and the rows act.
-    void clientBackUnderItsName_data()
+    // the window is joined to the new ones and the rows act.
+    void clientsBackUnderTheirNames_data()
     {
-        QTest::addColumn<int>("client");   // the port's place in Ports
-        QTest::newRow("keyboard") << 0;
-        QTest::newRow("synth") << 1;
-        QTest::newRow("through keyboard") << 2;
-        QTest::newRow("through synth") << 3;
+        QTest::addColumn<bool>("through");
+        QTest::newRow("controller") << false;
+        QTest::newRow("through pair") << true;
     }
-    void clientBackUnderItsName()
+    void clientsBackUnderTheirNames()
     {
-        QFETCH(int, client);
+        QFETCH(bool, through);
         QVERIFY(startUnit());
         const Ports ports{keysName, synthName, bridgeKeysName, bridgeSynthName};
         fixture::writeSession(portsSession(ports));
         Window w;
         QVERIFY(ready(w, true, ports));
         onlyRows(w, {{fpsRow, {0xB0, 7, -1}}});
-        remake(client);
+        remake(through ? 2 : 0);
+        remake(through ? 3 : 1);
 
         int first = 20;
         for (const bool dialog : {false, true}) {
