@@ -17,10 +17,11 @@ int ComHw::sendMessage(int status, int data1, int data2)
             return 0;
         // The port may have come back under another index: re-open it by name.
         for (int id = 0; id < count; ++id) {
-            if (midi::outPortName(id) != savedZtOutName)
+            const midi::Port port = midi::outPort(id);
+            if (port.isNull() || port.name != savedZtOutName)
                 continue;
             ztOutPort.close();
-            if (ztOutPort.open(id) == 0 && ztOutPort.sendShortMessage(status, data1, data2) == 0) {
+            if (ztOutPort.open(port) == 0 && ztOutPort.sendShortMessage(status, data1, data2) == 0) {
                 ztOutSelection = id + 1;
                 return 0;
             }

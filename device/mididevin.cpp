@@ -7,25 +7,36 @@ unsigned MidiDevIn::open(int id, void *instance)
 {
     if (hMidiIn.load() != 0)
         return MidiErrAlreadyOpen;
+    return open(inPort(id), instance);
+}
+
+unsigned MidiDevIn::open(const Port &port, void *instance)
+{
+    if (hMidiIn.load() != 0)
+        return MidiErrAlreadyOpen;
+    return openStanding(port, &findInPort,
+                        [&](const Port &p) { return openListed(p, instance); });
+}
+
+unsigned MidiDevIn::openListed(const Port &port, void *instance)
+{
     MidiInHandle h = 0;
     const unsigned result = MidiPlatform::instance()->openInput(
-        id, midiInCallback, reinterpret_cast<std::uintptr_t>(instance), &h);
+        port.id, midiInCallback, reinterpret_cast<std::uintptr_t>(instance), &h);
     if (result != MidiOk)
         return result;
     // Stored only after a successful open, so the router never files a message
     // under a handle this object does not own.
     hMidiIn.store(h);
-    portName = inPortName(id);
+    portName = port.name;
+    portId = port.id;
     return MidiOk;
 }
 
 unsigned MidiDevIn::openByName(const QString &name, void *instance)
 {
-    for (int id = 0; id < inPortCount(); ++id) {
-        if (inPortName(id) == name)
-            return open(id, instance);
-    }
-    return MidiOk;
+    const Port port = findInPort(name);
+    return port.isNull() ? unsigned(MidiOk) : open(port, instance);
 }
 
 unsigned MidiDevIn::start()
@@ -41,6 +52,7 @@ unsigned MidiDevIn::stop()
 unsigned MidiDevIn::close()
 {
     portName.clear();
+    portId.clear();
     // Cleared before the platform close: a message still in flight for this
     // handle, or a later port that reuses its value, is never filed here.
     const MidiInHandle h = hMidiIn.exchange(0);

@@ -15,6 +15,9 @@ public:
     explicit MidiDevIn(QObject *parent = nullptr);
 
     unsigned open(int id, void *instance);
+    // Opens the listed port by its identity, or, when it has gone since, the
+    // one that stands under its name now; MidiErrBadIndex when none does.
+    unsigned open(const Port &port, void *instance);
     // Opens the first port whose whole name equals `name` (case-sensitive);
     // returns 0 without opening anything when no port has that name.
     unsigned openByName(const QString &name, void *instance);
@@ -24,6 +27,8 @@ public:
 
     MidiInHandle handle() const { return hMidiIn.load(); }
     QString currentPortName() const { return portName; }
+    // The identity of the port open, "" while closed.
+    QString currentPortId() const { return portId; }
 
     unsigned char lastByte(unsigned pos) const;
     void setLastByte(unsigned pos, unsigned char value);
@@ -45,7 +50,10 @@ signals:
     void echoFailed(quint64 opening);
 
 private:
+    unsigned openListed(const Port &port, void *instance);
+
     std::atomic<MidiInHandle> hMidiIn{0};
     QString portName;
+    QString portId;
     std::atomic<std::uint32_t> lastMessage{0};
 };

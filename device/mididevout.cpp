@@ -10,27 +10,39 @@ unsigned MidiDevOut::open(int id)
         if (hMidiOut != 0)
             return MidiErrAlreadyOpen;
     }
+    return open(outPort(id));
+}
+
+unsigned MidiDevOut::open(const Port &port)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (hMidiOut != 0)
+            return MidiErrAlreadyOpen;
+    }
+    return openStanding(port, &findOutPort, [this](const Port &p) { return openListed(p); });
+}
+
+unsigned MidiDevOut::openListed(const Port &port)
+{
     // The platform may take a while to open a port (a JACK client starts):
     // the lock is not held meanwhile, so the through forward never stalls.
-    const QString name = outPortName(id);
     MidiOutHandle h = 0;
-    const unsigned result = MidiPlatform::instance()->openOutput(id, &h);
+    const unsigned result = MidiPlatform::instance()->openOutput(port.id, &h);
     if (result != MidiOk)
         return result;
     std::lock_guard<std::mutex> lock(mutex);
     hMidiOut = h;
-    portName = name;
+    portName = port.name;
+    portId = port.id;
     openingNumber = ++openings;
     return MidiOk;
 }
 
 unsigned MidiDevOut::openByName(const QString &name)
 {
-    for (int id = 0; id < outPortCount(); ++id) {
-        if (outPortName(id) == name)
-            return open(id);
-    }
-    return MidiOk;
+    const Port port = findOutPort(name);
+    return port.isNull() ? unsigned(MidiOk) : open(port);
 }
 
 unsigned MidiDevOut::close()
@@ -39,6 +51,7 @@ unsigned MidiDevOut::close()
     {
         std::lock_guard<std::mutex> lock(mutex);
         portName.clear();
+        portId.clear();
         h = hMidiOut;
         hMidiOut = 0;
         openingNumber = 0;
@@ -73,6 +86,12 @@ quint64 MidiDevOut::sendIfOpen(int status, int data1, int data2)
     if (isShortMessage(message) && MidiPlatform::instance()->sendShort(hMidiOut, message) == MidiOk)
         return 0;
     return openingNumber;
+}
+
+QString MidiDevOut::currentPortId() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return portId;
 }
 
 quint64 MidiDevOut::opening() const

@@ -14,9 +14,14 @@ public:
     explicit MidiDevOut(QObject *parent = nullptr);
 
     unsigned open(int id);
+    // Opens the listed port by its identity, or, when it has gone since, the
+    // one that stands under its name now; MidiErrBadIndex when none does.
+    unsigned open(const Port &port);
     unsigned openByName(const QString &name);
     unsigned close();
     QString currentPortName() const;
+    // The identity of the port open, "" while closed.
+    QString currentPortId() const;
     unsigned sendShortMessage(int status, int data1, int data2);
     // Sends on the port that is open, if any: looking and sending are one
     // step under the lock a close takes, so a close from another thread never
@@ -34,9 +39,12 @@ public:
     }
 
 private:
+    unsigned openListed(const Port &port);
+
     mutable std::mutex mutex;
     MidiOutHandle hMidiOut = 0;
     QString portName;
+    QString portId;
     quint64 openingNumber = 0;
     quint64 openings = 0;
 };

@@ -11,7 +11,7 @@ using MidiOutHandle = std::uintptr_t;
 enum MidiResult : unsigned {
     MidiOk = 0,
     MidiErrFailed = 1,          // the backend refused the operation
-    MidiErrBadIndex = 2,        // port index out of range
+    MidiErrBadIndex = 2,        // port index out of range, or no port of that identity now
     MidiErrAlreadyOpen = 4,     // second open of an object that is open
     MidiErrInvalidHandle = 5,   // closed, unknown or null handle
     MidiErrBadMessage = 11,     // not one well-formed short message: nothing sent
@@ -34,6 +34,13 @@ using MidiInCallback = void (*)(MidiInHandle handle, unsigned event, std::uintpt
 // status gives, and one that is not well formed (see shortmessage.h) is not
 // sent; on input, only events that are exactly one short message reach the
 // callback.
+//
+// Ports are listed by index in the system's order; the tool's own ports are
+// never listed. A port's identity tells the port that stands under a name
+// now from one that stood there before (a device plugged in again, a client
+// started again under its name) and changes with the name. A port is opened
+// by its identity: the one listed, whatever came or went since the listing,
+// or none (MidiErrBadIndex) when it has gone.
 class MidiPlatform
 {
 public:
@@ -44,14 +51,17 @@ public:
     // False when the port's name cannot be queried (index out of range included).
     virtual bool inputName(int index, QString *name) = 0;
     virtual bool outputName(int index, QString *name) = 0;
+    // The port's name and identity, read together; false as for the name.
+    virtual bool inputPort(int index, QString *name, QString *id) = 0;
+    virtual bool outputPort(int index, QString *name, QString *id) = 0;
 
-    virtual unsigned openInput(int index, MidiInCallback callback, std::uintptr_t instance,
+    virtual unsigned openInput(const QString &id, MidiInCallback callback, std::uintptr_t instance,
                                MidiInHandle *handle) = 0;
     virtual unsigned startInput(MidiInHandle handle) = 0;
     virtual unsigned stopInput(MidiInHandle handle) = 0;
     virtual unsigned closeInput(MidiInHandle handle) = 0;
 
-    virtual unsigned openOutput(int index, MidiOutHandle *handle) = 0;
+    virtual unsigned openOutput(const QString &id, MidiOutHandle *handle) = 0;
     virtual unsigned sendShort(MidiOutHandle handle, std::uint32_t message) = 0;
     virtual unsigned closeOutput(MidiOutHandle handle) = 0;
 

@@ -3,11 +3,13 @@
 #include "device/midiapi.h"
 #include "device/shortmessage.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -56,7 +58,40 @@ static void deliver(double timeStamp, std::vector<unsigned char> *message, void 
 
 RtMidiPlatform::RtMidiPlatform() : api_(chooseApi()) {}
 
-RtMidiPlatform::~RtMidiPlatform() = default;
+RtMidiPlatform::~RtMidiPlatform()
+{
+    if (jack_)
+        jack_client_close(jack_);
+}
+
+bool RtMidiPlatform::alsa() const
+{
+    return api_ == RtMidi::LINUX_ALSA;
+}
+
+bool RtMidiPlatform::isToolPort(const std::string &raw, bool alsa)
+{
+    const QString name = QString::fromStdString(raw);
+    const QString client = name.left(name.indexOf(QLatin1Char(':')));
+    if (alsa)
+        return client == QLatin1String(clientName);
+    static const QRegularExpression numbered(
+        QStringLiteral("^%1(-\\d+)?$").arg(QRegularExpression::escape(QLatin1String(clientName))));
+    return numbered.match(client).hasMatch();
+}
+
+// A client without ports of its own, for what RtMidi does not tell.
+_jack_client *RtMidiPlatform::jackQueries()
+{
+    if (api_ != RtMidi::UNIX_JACK || jack_ || jackFailed_)
+        return jack_;
+    jack_ = jack_client_open(clientName, JackNoStartServer, nullptr);
+    if (!jack_) {
+        qDebug() << "MIDI: no JACK client for the ports' identities";
+        jackFailed_ = true;
+    }
+    return jack_;
+}
 
 QString RtMidiPlatform::cleanPortName(const QString &raw, bool alsa)
 {
@@ -110,48 +145,149 @@ int portCount(Api *api)
     }
 }
 
+// The full name RtMidi gives port `index` of its own list, "" when none.
 template <class Api>
-bool portName(Api *api, int index, bool alsa, QString *name)
+std::string rawName(Api &api, unsigned index)
 {
-    if (!api || index < 0 || index >= portCount(api))
-        return false;
     try {
-        const std::string raw = api->getPortName(unsigned(index));
-        if (raw.empty())
-            return false;
-        *name = RtMidiPlatform::cleanPortName(QString::fromStdString(raw), alsa);
-        return true;
+        return index < api.getPortCount() ? api.getPortName(index) : std::string();
     } catch (const RtMidiError &) {
-        return false;
+        return std::string();
     }
 }
+
+template <class Api>
+std::vector<std::string> rawNames(Api *api)
+{
+    std::vector<std::string> raw;
+    for (int i = 0, count = portCount(api); i < count; ++i)
+        raw.push_back(rawName(*api, unsigned(i)));
+    return raw;
+}
+
+template <class Api>
+int indexOf(Api &api, const std::string &raw)
+{
+    const unsigned count = portCount(&api);
+    for (unsigned i = 0; i < count; ++i) {
+        if (rawName(api, i) == raw)
+            return int(i);
+    }
+    return -1;
+}
+
+// An identity is the port's full name and its owner's id, apart.
+constexpr QChar idSeparator = QLatin1Char('\n');
 } // namespace
+
+std::vector<std::string> RtMidiPlatform::listed(bool input)
+{
+    std::vector<std::string> raw;
+    if (_jack_client *jack = jackQueries()) {
+        // RtMidi lists JACK's MIDI ports so, in this order: one call here for
+        // the whole list.
+        if (const char **ports = jack_get_ports(jack, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                                input ? JackPortIsOutput : JackPortIsInput)) {
+            for (int i = 0; ports[i]; ++i)
+                raw.emplace_back(ports[i]);
+            jack_free(ports);
+        }
+    } else {
+        raw = input ? rawNames(probeIn()) : rawNames(probeOut());
+    }
+    raw.erase(std::remove_if(raw.begin(), raw.end(),
+                             [this](const std::string &r) {
+                                 return r.empty() || isToolPort(r, alsa());
+                             }),
+              raw.end());
+    return raw;
+}
+
+QString RtMidiPlatform::ownerOf(const std::string &raw)
+{
+    _jack_client *jack = jackQueries();
+    if (!jack)
+        return QString();
+    const std::string client = raw.substr(0, raw.find(':'));
+    char *uuid = jack_get_uuid_for_client_name(jack, client.c_str());
+    const QString owner = QString::fromLatin1(uuid ? uuid : "");
+    jack_free(uuid);
+    return owner;
+}
+
+QString RtMidiPlatform::identity(const std::string &raw)
+{
+    return QString::fromStdString(raw) + idSeparator + ownerOf(raw);
+}
+
+bool RtMidiPlatform::listedPort(bool input, int index, QString *name, QString *id)
+{
+    const std::vector<std::string> raw = listed(input);
+    if (index < 0 || index >= int(raw.size()))
+        return false;
+    if (name)
+        *name = cleanPortName(QString::fromStdString(raw[index]), alsa());
+    if (id)
+        *id = identity(raw[index]);
+    return true;
+}
 
 int RtMidiPlatform::inputCount()
 {
-    return portCount(probeIn());
+    return int(listed(true).size());
 }
 
 int RtMidiPlatform::outputCount()
 {
-    return portCount(probeOut());
+    return int(listed(false).size());
 }
 
 bool RtMidiPlatform::inputName(int index, QString *name)
 {
-    return portName(probeIn(), index, api_ == RtMidi::LINUX_ALSA, name);
+    return listedPort(true, index, name, nullptr);
 }
 
 bool RtMidiPlatform::outputName(int index, QString *name)
 {
-    return portName(probeOut(), index, api_ == RtMidi::LINUX_ALSA, name);
+    return listedPort(false, index, name, nullptr);
 }
 
-unsigned RtMidiPlatform::openInput(int index, MidiInCallback callback, std::uintptr_t instance,
-                                   MidiInHandle *handle)
+bool RtMidiPlatform::inputPort(int index, QString *name, QString *id)
 {
-    if (index < 0 || index >= inputCount())
+    return listedPort(true, index, name, id);
+}
+
+bool RtMidiPlatform::outputPort(int index, QString *name, QString *id)
+{
+    return listedPort(false, index, name, id);
+}
+
+// Opens, on a new RtMidi object, the port of that identity at its place in
+// the object's own list. RtMidi looks the place up once more to join it, and
+// over JACK joins by name and says nothing when the name has gone: so the
+// port at that place must still be the one asked for after the open.
+template <class Api>
+unsigned RtMidiPlatform::openListed(Api &api, const QString &id, const char *portName)
+{
+    const int split = id.lastIndexOf(idSeparator);
+    if (split < 0)
         return MidiErrBadIndex;
+    const std::string raw = id.left(split).toStdString();
+    const QString owner = id.mid(split + 1);
+    const int index = indexOf(api, raw);
+    if (index < 0 || ownerOf(raw) != owner)
+        return MidiErrBadIndex;
+    api.openPort(unsigned(index), portName);
+    if (!api.isPortOpen())
+        return MidiErrFailed;
+    if (rawName(api, unsigned(index)) != raw || ownerOf(raw) != owner)
+        return MidiErrBadIndex;
+    return MidiOk;
+}
+
+unsigned RtMidiPlatform::openInput(const QString &id, MidiInCallback callback,
+                                   std::uintptr_t instance, MidiInHandle *handle)
+{
     auto port = std::make_unique<InPort>();
     port->callback = callback;
     port->instance = instance;
@@ -162,9 +298,9 @@ unsigned RtMidiPlatform::openInput(int index, MidiInCallback callback, std::uint
         // data is never handled.
         port->in->ignoreTypes(true, false, false);
         port->in->setCallback(deliver, port.get());
-        port->in->openPort(unsigned(index), "input");
-        if (!port->in->isPortOpen())
-            return MidiErrFailed;
+        const unsigned result = openListed(*port->in, id, "input");
+        if (result != MidiOk)
+            return result;
     } catch (const RtMidiError &e) {
         qDebug() << "MIDI input open failed:" << QString::fromStdString(e.getMessage());
         return MidiErrFailed;
@@ -217,17 +353,15 @@ unsigned RtMidiPlatform::closeInput(MidiInHandle handle)
     return MidiOk;
 }
 
-unsigned RtMidiPlatform::openOutput(int index, MidiOutHandle *handle)
+unsigned RtMidiPlatform::openOutput(const QString &id, MidiOutHandle *handle)
 {
-    if (index < 0 || index >= outputCount())
-        return MidiErrBadIndex;
     auto port = std::make_unique<OutPort>();
     try {
         port->out = std::make_unique<RtMidiOut>(RtMidi::Api(api_), clientName);
         port->out->setErrorCallback(reportError);
-        port->out->openPort(unsigned(index), "output");
-        if (!port->out->isPortOpen())
-            return MidiErrFailed;
+        const unsigned result = openListed(*port->out, id, "output");
+        if (result != MidiOk)
+            return result;
     } catch (const RtMidiError &e) {
         qDebug() << "MIDI output open failed:" << QString::fromStdString(e.getMessage());
         return MidiErrFailed;

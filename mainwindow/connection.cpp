@@ -1,6 +1,7 @@
 // Finding the unit among the MIDI ports, choosing its mode, retrying, and
 // the port selectors of the main window.
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/mididevices.h"
 #include "ui_mainwindow.h"
 
 #include "app/globals.h"
@@ -60,6 +61,11 @@ bool isExternalPort(const QString &name, const QString &explicitName, const QStr
 {
     return name == (explicitName.isEmpty() ? storedName(key) : explicitName);
 }
+
+// Each selector opens the port its item stands for, as it was listed, or
+// the one that stands under its name now. With none there it opens as
+// MidiErrBadIndex: not connected, with no message, as a port not listed.
+constexpr auto listedPort = &MidiDevices::listedPort;
 } // namespace
 
 void MainWindow::firstLoad()
@@ -155,19 +161,22 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
             const QString &deviceKey;
             const QString &externalKey;
             int (*count)();
-            QString (*name)(int);
+            midi::Port (*port)(int);
         };
         const Direction directions[2] = {
             {ui->midiOutComboBox, ui->extMidiOutComboBox, ztOutName, extOutName, unitOutName,
-             ztOutKey, extOutKey, &midi::outPortCount, &midi::outPortName},
+             ztOutKey, extOutKey, &midi::outPortCount, &midi::outPort},
             {ui->midiInComboBox, ui->extMidiInComboBox, ztInName, extInName, unitInName, ztInKey,
-             extInKey, &midi::inPortCount, &midi::inPortName}};
+             extInKey, &midi::inPortCount, &midi::inPort}};
         for (const Direction &d : directions) {
             const int count = d.count();
             for (int i = 0; i < count; ++i) {
-                const QString name = d.name(i);
-                d.device->addItem(name);
-                d.external->addItem(name);
+                // Each item keeps the identity of the port listed: its slot
+                // opens that port, whatever comes or goes meanwhile.
+                const midi::Port port = d.port(i);
+                const QString &name = port.name;
+                d.device->addItem(name, port.id);
+                d.external->addItem(name, port.id);
                 if (isDevicePort(name, d.deviceName, d.defaultName, d.deviceKey, forceDefault))
                     d.device->setCurrentIndex(i + 1);
                 if (isExternalPort(name, d.externalName, d.externalKey))
@@ -208,20 +217,27 @@ void MainWindow::refreshMidiPorts(bool forceDefault, QString ztInName, QString z
     }
 }
 
-// A port of the controller whose choice stands stays as it is; one opened
-// by the ports dialog, which leaves inputs unstarted, starts now. The
-// others follow their selector.
+// A port of the controller whose choice stands stays as it is, when it is
+// the very port listed under the choice and is still there; one opened by
+// the ports dialog, which leaves inputs unstarted, starts now. The others
+// follow their selector: a device that went away and came back under its
+// name is opened anew.
 void MainWindow::applyExternalChoices()
 {
+    const auto stands = [](const QComboBox *combo, const QString &openId,
+                           bool (*listed)(const QString &)) {
+        return combo->currentIndex() > 0 && openId == combo->currentData().toString()
+               && listed(openId);
+    };
     QComboBox *const in = ui->extMidiInComboBox;
-    if (in->currentIndex() <= 0 || extInPort.currentPortName() != in->currentText()) {
+    if (!stands(in, extInPort.currentPortId(), &midi::inPortListed)) {
         on_extMidiInComboBox_currentIndexChanged(in->currentIndex());
     } else {
         extInPort.start();
         storeName(extInKey, in->currentText());
     }
     QComboBox *const out = ui->extMidiOutComboBox;
-    if (out->currentIndex() <= 0 || extOutPort.currentPortName() != out->currentText())
+    if (!stands(out, extOutPort.currentPortId(), &midi::outPortListed))
         on_extMidiOutComboBox_currentIndexChanged(out->currentIndex());
     else
         storeName(extOutKey, out->currentText());
@@ -231,26 +247,23 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
 {
     const QString noDevice = tr("No device");
     // Each port of the pair stays open, forwarding, while its choice stands
-    // and the port is still listed; otherwise it is closed and the chosen
-    // one opened.
-    const auto listed = [](const QString &name, int (*count)(), QString (*nameOf)(int)) {
-        for (int i = 0; i < count(); ++i) {
-            if (nameOf(i) == name)
-                return true;
-        }
-        return false;
-    };
+    // and the port open is the one listed under it now; otherwise it is
+    // closed and the listed one opened. A port that went away before its
+    // open is not connected.
 
     const QString inPort = inName.isEmpty() ? storedName(throughInKey) : inName;
-    if (!inPort.isEmpty() && throughInPort.currentPortName() == inPort
-        && listed(inPort, &midi::inPortCount, &midi::inPortName)) {
+    const midi::Port listedIn = inPort.isEmpty() ? midi::Port() : midi::findInPort(inPort);
+    if (!listedIn.isNull() && throughInPort.currentPortId() == listedIn.id) {
         throughInPort.start();
         ui->statusBar->showMessage(tr("MIDI Through In connected"));
         storeName(throughInKey, inPort);
     } else {
         throughInPort.stop();
         throughInPort.close();
-        if (throughInPort.openByName(inPort, this) != 0) {
+        const unsigned result = listedIn.isNull() ? 0 : throughInPort.open(listedIn, this);
+        if (result == MidiErrBadIndex) {
+            ui->statusBar->showMessage(tr("MIDI Through In not connected"));
+        } else if (result != 0) {
             showMessage(this, tr("Cannot connect to MIDI Through In device"), 104,
                         QStringLiteral("xxx"), true);
             ui->statusBar->showMessage(tr("MIDI Through In not connected"));
@@ -265,13 +278,16 @@ void MainWindow::connectThroughPorts(QString inName, QString outName)
     }
 
     const QString outPort = outName.isEmpty() ? storedName(throughOutKey) : outName;
-    if (!outPort.isEmpty() && throughOutPort.currentPortName() == outPort
-        && listed(outPort, &midi::outPortCount, &midi::outPortName)) {
+    const midi::Port listedOut = outPort.isEmpty() ? midi::Port() : midi::findOutPort(outPort);
+    if (!listedOut.isNull() && throughOutPort.currentPortId() == listedOut.id) {
         ui->statusBar->showMessage(tr("MIDI Through Out connected"));
         storeName(throughOutKey, outPort);
     } else {
         throughOutPort.close();
-        if (throughOutPort.openByName(outPort) != 0) {
+        const unsigned result = listedOut.isNull() ? 0 : throughOutPort.open(listedOut);
+        if (result == MidiErrBadIndex) {
+            ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
+        } else if (result != 0) {
             showMessage(this, tr("Cannot connect to MIDI Through Out device"), 105,
                         QStringLiteral("xxx"), true);
             ui->statusBar->showMessage(tr("MIDI Through Out not connected"));
@@ -422,9 +438,10 @@ void MainWindow::on_midiOutComboBox_currentIndexChanged(int index)
         comDfu.setConnected(false);
         setDisconnectedState();
         setStatusLabelText(tr("ZT4Q not connected"));
-    } else if (ztOutPort.open(index - 1) != 0) {
-        showMessage(this, tr("Cannot connect to MIDI Out device"), 100, QStringLiteral("xxx"),
-                    true);
+    } else if (const unsigned result = ztOutPort.open(listedPort(ui->midiOutComboBox, index))) {
+        if (result != MidiErrBadIndex)
+            showMessage(this, tr("Cannot connect to MIDI Out device"), 100,
+                        QStringLiteral("xxx"), true);
         ui->midiOutComboBox->setCurrentIndex(0);
         setStatusLabelText(tr("ZT4Q not connected"));
     } else {
@@ -441,9 +458,11 @@ void MainWindow::on_midiInComboBox_currentIndexChanged(int index)
     if (index <= 0) {
         setDisconnectedState();
         setStatusLabelText(tr("ZT4Q not connected"));
-    } else if (ztInPort.open(index - 1, this) != 0) {
-        showMessage(this, tr("Cannot connect to MIDI In device."), 101, QStringLiteral("xxx"),
-                    true);
+    } else if (const unsigned result =
+                   ztInPort.open(listedPort(ui->midiInComboBox, index), this)) {
+        if (result != MidiErrBadIndex)
+            showMessage(this, tr("Cannot connect to MIDI In device."), 101,
+                        QStringLiteral("xxx"), true);
         ui->midiInComboBox->setCurrentIndex(0);
         setStatusLabelText(tr("ZT4Q not connected"));
     } else {
@@ -459,9 +478,10 @@ void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
     extInPort.close();
     if (index <= 0)
         return;
-    if (extInPort.open(index - 1, this) != 0) {
-        showMessage(this, tr("Cannot connect to external MIDI In device."), 102,
-                    QStringLiteral("xxx"), true);
+    if (const unsigned result = extInPort.open(listedPort(ui->extMidiInComboBox, index), this)) {
+        if (result != MidiErrBadIndex)
+            showMessage(this, tr("Cannot connect to external MIDI In device."), 102,
+                        QStringLiteral("xxx"), true);
         ui->extMidiInComboBox->setCurrentIndex(0);
         ui->statusBar->showMessage(tr("External MIDI Device In not connected"));
         return;
@@ -476,9 +496,10 @@ void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
     extOutPort.close();
     if (index <= 0)
         return;
-    if (extOutPort.open(index - 1) != 0) {
-        showMessage(this, tr("Cannot connect to external MIDI Out device."), 103,
-                    QStringLiteral("xxx"), true);
+    if (const unsigned result = extOutPort.open(listedPort(ui->extMidiOutComboBox, index))) {
+        if (result != MidiErrBadIndex)
+            showMessage(this, tr("Cannot connect to external MIDI Out device."), 103,
+                        QStringLiteral("xxx"), true);
         ui->extMidiOutComboBox->setCurrentIndex(0);
         ui->statusBar->showMessage(tr("External MIDI Device Out not connected"));
         return;

@@ -11,6 +11,11 @@ QString MidiDevices::Selector::openName() const
     return in ? in->currentPortName() : out->currentPortName();
 }
 
+midi::Port MidiDevices::listedPort(const QComboBox *combo, int index)
+{
+    return {combo->itemText(index), combo->itemData(index).toString()};
+}
+
 MidiDevices::MidiDevices(QWidget *parent)
     : QDialog(parent), ui(new Ui_MidiDevices), mainWindow(parent)
 {
@@ -57,11 +62,14 @@ void MidiDevices::updateAllCombos()
         const bool input = direction == 0;
         const int count = input ? inputs : outputs;
         for (int i = 0; i < count; ++i) {
-            const QString name = input ? midi::inPortName(i) : midi::outPortName(i);
+            // Each item keeps the identity of the port listed, which its
+            // selector opens.
+            const midi::Port port = input ? midi::inPort(i) : midi::outPort(i);
+            const QString &name = port.name;
             for (const Selector &s : selectors) {
                 if ((s.in != nullptr) != input)
                     continue;
-                s.combo->addItem(name);
+                s.combo->addItem(name, port.id);
                 if (s.openName() == name)
                     s.combo->setCurrentIndex(i + 1);
             }
@@ -84,7 +92,8 @@ void MidiDevices::portChanged(int selector, int index)
     }
     if (index <= 0)
         return;
-    const unsigned result = s.in ? s.in->open(index - 1, mainWindow) : s.out->open(index - 1);
+    const midi::Port port = listedPort(s.combo, index);
+    const unsigned result = s.in ? s.in->open(port, mainWindow) : s.out->open(port);
     if (result != 0) {
         showMessage(this,
                     s.in ? tr("Cannot connect to MIDI In device")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/midi.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,6 +21,10 @@ class MidiDevices : public QDialog
 public:
     explicit MidiDevices(QWidget *parent = nullptr);
     ~MidiDevices() override;
+
+    // The port an item of a port selector (the dialog's or the main window's)
+    // stands for: its text and the identity kept with it at the listing.
+    static midi::Port listedPort(const QComboBox *combo, int index);
 
     Ui_MidiDevices *ui;
     QWidget *mainWindow;

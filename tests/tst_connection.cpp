@@ -216,6 +216,93 @@ private slots:
         }
     }
 
+    // The controller's ports go away, as JACK and ALSA let them go (an output
+    // open on them still takes sends), and come back under their names: F5,
+    // or No Device and the port again in each box, opens the ones there now,
+    // and the controller is echoed again.
+    void portsBackUnderTheirNames_data()
+    {
+        QTest::addColumn<bool>("boxes");
+        QTest::newRow("F5") << false;
+        QTest::newRow("No Device and the port again") << true;
+    }
+    void portsBackUnderTheirNames()
+    {
+        QFETCH(bool, boxes);
+        unit->platform.addInput(QStringLiteral("Pads In"));
+        unit->platform.addOutput(QStringLiteral("Pads Out"));
+        auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
+                              {"Global Settings/Ext MIDI Out", "Pads Out"}});
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        for (const QString &name : {"Pads In", "Pads Out"})
+            unit->platform.vanish(name);
+        unit->platform.addInput(QStringLiteral("Pads In"));
+        unit->platform.addOutput(QStringLiteral("Pads Out"));
+        unit->platform.clearSent();
+
+        if (boxes) {
+            for (QComboBox *box : {w->ui->extMidiInComboBox, w->ui->extMidiOutComboBox}) {
+                const int chosen = box->currentIndex();
+                box->setCurrentIndex(0);
+                box->setCurrentIndex(chosen);
+            }
+        } else {
+            w->on_actionUpdate_All_triggered();
+        }
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(unit->platform.openOutputs(), QStringList({unitOut, "Pads Out"}));
+        unit->platform.deliver(QStringLiteral("Pads In"), 0x9E, 60, 100);
+        unit->platform.waitDelivered();
+        const QList<FakeMidiPlatform::Sent> echoed = unit->platform.sentTo("Pads Out");
+        QCOMPARE(echoed.size(), 1);
+        QCOMPARE(echoed.first().message, MidiDevOut::pack(0x9E, 60, 100));
+    }
+
+    // The controller's ports and the through pair's vanish, and others come,
+    // between F5's listing and its first open: every port opened is the one
+    // its choice names, the unit is read, and the ports line names what is
+    // joined.
+    void portsChangeDuringRefresh()
+    {
+        removeUnitPorts();
+        for (const QString &device : {QStringLiteral("Pads"), QStringLiteral("Bridge")}) {
+            unit->platform.addInput(device + " In");
+            unit->platform.addOutput(device + " Out");
+        }
+        unit->platform.addInput(unitIn);
+        unit->platform.addOutput(unitOut);
+        auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
+                              {"Global Settings/Ext MIDI Out", "Pads Out"},
+                              {"Global Settings/MIDI Through In", "Bridge In"},
+                              {"Global Settings/MIDI Through Out", "Bridge Out"}});
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(unit->platform.openOutputs(), QStringList({"Pads Out", "Bridge Out", unitOut}));
+        const int readouts = readOuts(*unit);
+
+        bool changed = false;
+        unit->platform.beforeOpen = [&] {
+            if (std::exchange(changed, true))
+                return;
+            for (const QString &name : {"Pads In", "Pads Out", "Bridge In", "Bridge Out"})
+                unit->platform.vanish(name);
+            for (const QString &device : {QStringLiteral("Late A"), QStringLiteral("Late B")}) {
+                unit->platform.addInput(device + " In");
+                unit->platform.addOutput(device + " Out");
+            }
+        };
+        w->on_actionUpdate_All_triggered();
+        QVERIFY(changed);
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QCOMPARE(readOuts(*unit), readouts + 1);
+        QCOMPARE(unit->platform.openInputs(), QStringList{unitIn});
+        QCOMPARE(unit->platform.openOutputs(), QStringList{unitOut});
+        const QString line = logLines(QStringLiteral("> ZTIn= ")).last();
+        QVERIFY2(line.endsWith("ZTIn= " + unitIn + " | ZTOut= " + unitOut
+                               + " | ExtIn =  | ExtOut =  | ThIn =  | ThOut = "),
+                 qPrintable(line));
+        unit->platform.beforeOpen = nullptr;
+    }
+
     // The read after connecting fails and no names are stored: the window
     // goes to the disconnected state instead of staying marked connected.
     void readFailsWithoutStoredNames()

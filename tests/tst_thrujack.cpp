@@ -16,11 +16,17 @@
 #include <QThread>
 #include <QtTest>
 
+#include <array>
 #include <memory>
+#include <type_traits>
 
 namespace {
 const QString keysName = QStringLiteral("Thru Keys");
 const QString synthName = QStringLiteral("Thru Synth");
+const QString bridgeKeysName = QStringLiteral("Bridge Keys");
+const QString bridgeSynthName = QStringLiteral("Bridge Synth");
+const QString lateKeysName = QStringLiteral("Late Keys");
+const QString lateSynthName = QStringLiteral("Late Synth");
 
 using namespace jackclients;
 
@@ -43,12 +49,43 @@ int missing(const QList<Event> &expected, const QList<Event> &got)
     return missed;
 }
 
-QVariantMap controllerSession()
+// The four ports of the controller's pair and the through pair, in this
+// order: the names the session gives, or the names the window has open.
+using Ports = std::array<QString, 4>;
+const Ports controllerPorts{keysName, synthName, QString(), QString()};
+
+QVariantMap portsSession(const Ports &ports)
 {
     QVariantMap session = fixture::returningUser();
-    session.insert(QStringLiteral("Global Settings/Ext MIDI In"), keysName);
-    session.insert(QStringLiteral("Global Settings/Ext MIDI Out"), synthName);
+    const char *const keys[4] = {"Ext MIDI In", "Ext MIDI Out", "MIDI Through In",
+                                 "MIDI Through Out"};
+    for (int i = 0; i < 4; ++i) {
+        if (!ports[i].isEmpty())
+            session.insert(QStringLiteral("Global Settings/") + QLatin1String(keys[i]), ports[i]);
+    }
     return session;
+}
+
+Ports openPorts()
+{
+    return {extInPort.currentPortName(), extOutPort.currentPortName(),
+            throughInPort.currentPortName(), throughOutPort.currentPortName()};
+}
+
+// The items of a port selector after its "No device".
+QStringList listed(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 1; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Three values for the Frames Per Second row, from `first` on.
+QList<Event> controlValues(int first)
+{
+    return {midiEvent(0xB0, 7, first), midiEvent(0xB0, 7, first + 1),
+            midiEvent(0xB0, 7, first + 2)};
 }
 
 // Every row unassigned, then the ones given.
@@ -82,24 +119,44 @@ class TestThruJack : public QObject
     // window finds them as a user's would.
     std::unique_ptr<Synth> synth;
     std::unique_ptr<Keys> keys;
+    // The through pair's, for the cases that choose it.
+    std::unique_ptr<Synth> bridgeSynth;
+    std::unique_ptr<Keys> bridgeKeys;
 
     bool startUnit()
     {
         return startSimulatedUnit(sim, {QStringLiteral("--api"), QStringLiteral("jack")});
     }
 
-    // The window's ports on the controller's: open, and the unit read when
-    // it is there.
-    static bool ready(MainWindow &w, bool unit)
+    // The window's ports on the controller's (and the through pair's, when
+    // given): open, and the unit read when it is there.
+    static bool ready(MainWindow &w, bool unit, const Ports &ports = controllerPorts)
     {
         return QTest::qWaitFor(
             [&] {
-                return extInPort.currentPortName() == keysName
-                       && extOutPort.currentPortName() == synthName
-                       && comZt4q.isConnected() == unit && !w.runInProgress()
-                       && !comZt4q.isBusy() && !w.refreshRunning;
+                return openPorts() == ports && comZt4q.isConnected() == unit
+                       && !w.runInProgress() && !comZt4q.isBusy() && !w.refreshRunning;
             },
             startTimeoutMs);
+    }
+
+    // Ends the client of the port at `place` in Ports, then makes a new one
+    // of the same name.
+    void remake(int place)
+    {
+        const auto again = [](auto &client, const QString &name) {
+            using Client = typename std::decay_t<decltype(client)>::element_type;
+            client.reset();
+            client = std::make_unique<Client>(name);
+        };
+        if (place == 0)
+            again(keys, keysName);
+        else if (place == 1)
+            again(synth, synthName);
+        else if (place == 2)
+            again(bridgeKeys, bridgeKeysName);
+        else
+            again(bridgeSynth, bridgeSynthName);
     }
 
 private slots:
@@ -112,15 +169,19 @@ private slots:
         qputenv("ZT4Q_MIDI_API", "jack");
         synth = std::make_unique<Synth>(synthName);
         keys = std::make_unique<Keys>(keysName);
+        bridgeSynth = std::make_unique<Synth>(bridgeSynthName);
+        bridgeKeys = std::make_unique<Keys>(bridgeKeysName);
     }
     void init()
     {
         JackRetry::caseStarts();
         fixture::resetDeviceState();
         QFile::remove(logFileName());
-        fixture::writeSession(controllerSession());
-        if (synth)
-            synth->clear();
+        fixture::writeSession(portsSession(controllerPorts));
+        for (Synth *s : {synth.get(), bridgeSynth.get()}) {
+            if (s)
+                s->clear();
+        }
     }
     void cleanup()
     {
@@ -170,6 +231,127 @@ private slots:
                                 .arg(stream.size())
                                 .arg(got.contains(noteOff) ? "echoed" : "lost")));
         QVERIFY(ready(w, true));
+    }
+
+    // The clients of the controller, or of the through pair, end and new ones
+    // come under the same names, as a keyboard plugged in again and a synth
+    // restarted: after F5, and after the ports dialog's Accept that follows,
+    // the window is joined to the new ones and the rows act.
+    void clientsBackUnderTheirNames_data()
+    {
+        QTest::addColumn<bool>("through");
+        QTest::newRow("controller") << false;
+        QTest::newRow("through pair") << true;
+    }
+    void clientsBackUnderTheirNames()
+    {
+        QFETCH(bool, through);
+        QVERIFY(startUnit());
+        const Ports ports{keysName, synthName, bridgeKeysName, bridgeSynthName};
+        fixture::writeSession(portsSession(ports));
+        Window w;
+        QVERIFY(ready(w, true, ports));
+        onlyRows(w, {{fpsRow, {0xB0, 7, -1}}});
+        remake(through ? 2 : 0);
+        remake(through ? 3 : 1);
+
+        int first = 20;
+        for (const bool dialog : {false, true}) {
+            const char *const after = dialog ? "after Accept" : "after F5";
+            if (dialog)
+                connection::acceptPortsDialog(w, w.watcher);
+            else
+                w.on_actionUpdate_All_triggered();
+            QVERIFY2(ready(w, true, ports), after);
+            first += 10;
+            const QList<Event> control = controlValues(first);
+            const QList<Event> bridged{midiEvent(0x9E, 60, first), midiEvent(0x8E, 60, 0)};
+            synth->clear();
+            bridgeSynth->clear();
+            const JackRetry::Exchange exchange;
+            for (const Event &e : control)
+                keys->send(e);
+            for (const Event &e : bridged)
+                bridgeKeys->send(e);
+            QVERIFY2(exchange.eventCame(synth->came(control.last(), startTimeoutMs)), after);
+            QVERIFY2(exchange.eventCame(bridgeSynth->came(bridged.last(), startTimeoutMs)),
+                     after);
+            QCOMPARE(synth->events(), control);
+            QCOMPARE(bridgeSynth->events(), bridged);
+            QVERIFY2(QTest::qWaitFor([&] { return w.ui->FPSSlider->value() == 50 + first + 2; },
+                                     startTimeoutMs),
+                     qPrintable(QStringLiteral("%1: Frames Per Second %2")
+                                    .arg(after)
+                                    .arg(w.ui->FPSSlider->value())));
+        }
+    }
+
+    // The controller's ports, or the through pair's, named in the session
+    // but absent when the window starts, come after it; then F5: the window
+    // joins them, the echo reaching the controller's own echo port and the
+    // rows acting, and it joins no output of its own to an input of its own.
+    void portsComeAfterStart_data()
+    {
+        QTest::addColumn<bool>("through");
+        QTest::newRow("controller") << false;
+        QTest::newRow("through pair") << true;
+    }
+    void portsComeAfterStart()
+    {
+        QFETCH(bool, through);
+        QVERIFY(startUnit());
+        const Ports late = through ? Ports{keysName, synthName, lateKeysName, lateSynthName}
+                                   : Ports{lateKeysName, lateSynthName, QString(), QString()};
+        fixture::writeSession(portsSession(late));
+        Window w;
+        QVERIFY(ready(w, true, through ? controllerPorts : Ports{}));
+        onlyRows(w, {{fpsRow, {0xB0, 7, -1}}});
+        Keys lateKeys(lateKeysName);
+        Synth lateSynth(lateSynthName);
+        w.on_actionUpdate_All_triggered();
+        QVERIFY(ready(w, true, late));
+        // The lists, the window's and the ports dialog's, offer the devices
+        // and none of the tool's own ports.
+        const QStringList sources = devicePortNames(true);
+        const QStringList destinations = devicePortNames(false);
+        QVERIFY(sources.contains(lateKeysName) && destinations.contains(lateSynthName));
+        QCOMPARE(listed(w.ui->extMidiInComboBox), sources);
+        QCOMPARE(listed(w.ui->extMidiOutComboBox), destinations);
+        QList<QStringList> dialogLists;
+        w.watcher.answerWith(
+            [&](QWidget *d) {
+                if (auto *dialog = qobject_cast<MidiDevices *>(d)) {
+                    for (QComboBox *c : {dialog->ui->ztInComboBox, dialog->ui->extInComboBox,
+                                         dialog->ui->throughInComboBox, dialog->ui->ztOutComboBox,
+                                         dialog->ui->extOutComboBox,
+                                         dialog->ui->throughOutComboBox})
+                        dialogLists << listed(c);
+                }
+                QTimer::singleShot(0, d->findChild<QPushButton *>("validateButton"),
+                                   &QPushButton::click);
+            },
+            200);
+        w.on_actionMidi_configuration_triggered();
+        QCOMPARE(dialogLists, QList<QStringList>({sources, sources, sources, destinations,
+                                                  destinations, destinations}));
+        QVERIFY(ready(w, true, late));
+        QCOMPARE(toolSelfConnections(), QStringList());
+        const QString line = connection::logLines(QStringLiteral("> ZTIn= ")).last();
+        QVERIFY2(line.contains(through ? QStringLiteral("ThIn = Late Keys | ThOut = Late Synth")
+                                       : QStringLiteral("ExtIn = Late Keys | ExtOut = Late Synth")),
+                 qPrintable(line));
+
+        const QList<Event> sent = controlValues(40);
+        const JackRetry::Exchange exchange;
+        for (const Event &e : sent)
+            lateKeys.send(e);
+        QVERIFY(exchange.eventCame(lateSynth.came(sent.last(), startTimeoutMs)));
+        QCOMPARE(lateSynth.events(), sent);
+        if (!through) {
+            QVERIFY2(QTest::qWaitFor([&] { return w.ui->FPSSlider->value() == 50 + 42; },
+                                     startTimeoutMs),
+                     qPrintable(QString::number(w.ui->FPSSlider->value())));
+        }
     }
 
     // The thru does not wait for the unit: a Note Off while the unit

@@ -233,13 +233,50 @@ bool FakeMidiPlatform::outputName(int index, QString *name)
     return true;
 }
 
-unsigned FakeMidiPlatform::openInput(int index, MidiInCallback callback, std::uintptr_t instance,
-                                     MidiInHandle *handle)
+QString FakeMidiPlatform::identity(const Port &port)
+{
+    return QStringLiteral("%1 %2").arg(port.id).arg(port.name);
+}
+
+bool FakeMidiPlatform::listedPort(const std::vector<Port> &ports, int index, QString *name,
+                                  QString *id)
+{
+    if (index < 0 || index >= int(ports.size()) || ports[index].nameFails)
+        return false;
+    *name = ports[index].name;
+    *id = identity(ports[index]);
+    return true;
+}
+
+FakeMidiPlatform::Port *FakeMidiPlatform::portOf(std::vector<Port> &ports, const QString &id)
+{
+    const auto it = std::find_if(ports.begin(), ports.end(),
+                                 [&](const Port &p) { return identity(p) == id; });
+    return it == ports.end() ? nullptr : &*it;
+}
+
+bool FakeMidiPlatform::inputPort(int index, QString *name, QString *id)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (index < 0 || index >= int(inputs.size()))
+    return listedPort(inputs, index, name, id);
+}
+
+bool FakeMidiPlatform::outputPort(int index, QString *name, QString *id)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return listedPort(outputs, index, name, id);
+}
+
+unsigned FakeMidiPlatform::openInput(const QString &id, MidiInCallback callback,
+                                     std::uintptr_t instance, MidiInHandle *handle)
+{
+    if (beforeOpen)
+        beforeOpen();
+    std::lock_guard<std::mutex> lock(mutex);
+    Port *const port = portOf(inputs, id);
+    if (!port)
         return MidiErrBadIndex;
-    Port &p = inputs[index];
+    Port &p = *port;
     if (p.handle)
         return MidiErrAlreadyOpen;
     p.handle = freeHandle(inputs);
@@ -288,12 +325,15 @@ unsigned FakeMidiPlatform::closeInput(MidiInHandle handle)
     return MidiErrInvalidHandle;
 }
 
-unsigned FakeMidiPlatform::openOutput(int index, MidiOutHandle *handle)
+unsigned FakeMidiPlatform::openOutput(const QString &id, MidiOutHandle *handle)
 {
+    if (beforeOpen)
+        beforeOpen();
     std::lock_guard<std::mutex> lock(mutex);
-    if (index < 0 || index >= int(outputs.size()))
+    Port *const port = portOf(outputs, id);
+    if (!port)
         return MidiErrBadIndex;
-    Port &p = outputs[index];
+    Port &p = *port;
     if (p.handle)
         return MidiErrAlreadyOpen;
     p.handle = freeHandle(outputs, vanishedOutputs);
@@ -380,4 +420,28 @@ int FakeMidiPlatform::staleSends() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return stale;
+}
+
+QStringList FakeMidiPlatform::openInputs() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QStringList names;
+    for (const Port &p : inputs) {
+        if (p.handle)
+            names << p.name;
+    }
+    return names;
+}
+
+QStringList FakeMidiPlatform::openOutputs() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    QStringList names;
+    for (const std::vector<Port> *list : {&outputs, &vanishedOutputs}) {
+        for (const Port &p : *list) {
+            if (p.handle)
+                names << p.name;
+        }
+    }
+    return names;
 }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <cstdint>
@@ -70,17 +71,28 @@ public:
 
     // Called on the sending thread for every message an open output accepted.
     std::function<void(const QString &output, quint8 status, quint8 data1, quint8 data2)> onSend;
+    // Called as an open begins, outside the platform's lock: between the
+    // listing that chose the port and its opening, where the ports may change.
+    std::function<void()> beforeOpen;
+    // The names of the ports open now, in list order; an output that has
+    // vanished while open comes last.
+    QStringList openInputs() const;
+    QStringList openOutputs() const;
 
     int inputCount() override;
     int outputCount() override;
     bool inputName(int index, QString *name) override;
     bool outputName(int index, QString *name) override;
-    unsigned openInput(int index, MidiInCallback callback, std::uintptr_t instance,
+    // A port's identity is its number in this platform and its name: a port
+    // added again under a name, or renamed, is another port.
+    bool inputPort(int index, QString *name, QString *id) override;
+    bool outputPort(int index, QString *name, QString *id) override;
+    unsigned openInput(const QString &id, MidiInCallback callback, std::uintptr_t instance,
                        MidiInHandle *handle) override;
     unsigned startInput(MidiInHandle handle) override;
     unsigned stopInput(MidiInHandle handle) override;
     unsigned closeInput(MidiInHandle handle) override;
-    unsigned openOutput(int index, MidiOutHandle *handle) override;
+    unsigned openOutput(const QString &id, MidiOutHandle *handle) override;
     unsigned sendShort(MidiOutHandle handle, std::uint32_t message) override;
     unsigned closeOutput(MidiOutHandle handle) override;
 
@@ -101,6 +113,9 @@ private:
         std::uint32_t message;
     };
 
+    static QString identity(const Port &port);
+    static bool listedPort(const std::vector<Port> &ports, int index, QString *name, QString *id);
+    static Port *portOf(std::vector<Port> &ports, const QString &id);
     void queue(const QString &inputName, std::uint32_t message, int delayMs);
     std::uintptr_t freeHandle(const std::vector<Port> &ports,
                               const std::vector<Port> &taken = {}) const;

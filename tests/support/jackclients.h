@@ -1,14 +1,17 @@
 #pragma once
 
-// A keyboard and a synth over JACK, each a client of its own, for the tests
-// and measurements of the tool's thru: the keyboard plays timed streams from
-// its own thread, the synth records every event it gets with its time.
+// A keyboard and a synth over JACK, each a client of its own that carries
+// the name of its one port, for the tests and measurements of the tool's
+// thru: the keyboard plays timed streams from its own thread, the synth
+// records every event it gets with its time.
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 
@@ -42,7 +45,7 @@ public:
         qint64 us;
     };
 
-    explicit Synth(const QString &name) : in(RtMidi::UNIX_JACK, "zt4q-synth")
+    explicit Synth(const QString &name) : in(RtMidi::UNIX_JACK, name.toStdString())
     {
         in.ignoreTypes(false, false, false);
         in.setCallback(&Synth::take, this);
@@ -92,7 +95,7 @@ public:
         Event event;
     };
 
-    explicit Keys(const QString &name) : out(RtMidi::UNIX_JACK, "zt4q-keys")
+    explicit Keys(const QString &name) : out(RtMidi::UNIX_JACK, name.toStdString())
     {
         out.openVirtualPort(name.toStdString());
     }
@@ -154,6 +157,56 @@ inline QList<Event> eventsOf(const QList<Keys::Timed> &stream)
     for (const Keys::Timed &t : stream)
         events << t.event;
     return events;
+}
+
+// The names of the MIDI ports of every client but the tool's, as the tool
+// lists them (without "client:"), in JACK's order: the sources, or the
+// destinations.
+inline QStringList devicePortNames(bool sources)
+{
+    jack_client_t *client = jack_client_open("zt4q-graph", JackNoStartServer, nullptr);
+    if (!client)
+        return {QStringLiteral("no JACK client")};
+    QStringList names;
+    if (const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                            sources ? JackPortIsOutput : JackPortIsInput)) {
+        for (int i = 0; ports[i]; ++i) {
+            const QString name = QString::fromUtf8(ports[i]);
+            if (!name.startsWith(QLatin1String("ZT4Q Configuration")))
+                names << name.mid(name.indexOf(QLatin1Char(':')) + 1);
+        }
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    return names;
+}
+
+// The connections from a port of the tool's own clients to another of them,
+// as "from -> to": the tool's clients are named "ZT4Q Configuration", and
+// JACK numbers the names of the next ones ("ZT4Q Configuration-01").
+inline QStringList toolSelfConnections()
+{
+    const char tool[] = "ZT4Q Configuration";
+    jack_client_t *client = jack_client_open("zt4q-graph", JackNoStartServer, nullptr);
+    if (!client)
+        return {QStringLiteral("no JACK client")};
+    QStringList found;
+    if (const char **ports = jack_get_ports(client, "^ZT4Q Configuration", JACK_DEFAULT_MIDI_TYPE,
+                                            JackPortIsOutput)) {
+        for (int i = 0; ports[i]; ++i) {
+            const char **to = jack_port_get_all_connections(client,
+                                                            jack_port_by_name(client, ports[i]));
+            for (int j = 0; to && to[j]; ++j) {
+                if (QString::fromUtf8(to[j]).startsWith(QLatin1String(tool)))
+                    found << QStringLiteral("%1 -> %2").arg(QString::fromUtf8(ports[i]),
+                                                           QString::fromUtf8(to[j]));
+            }
+            jack_free(to);
+        }
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    return found;
 }
 
 } // namespace jackclients
