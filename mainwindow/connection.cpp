@@ -9,6 +9,7 @@
 #include "app/utils.h"
 #include "presets/sessionfile.h"
 
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace {
@@ -89,7 +90,7 @@ void MainWindow::firstLoad()
         &extInPort, &MidiDevIn::echoFailed, this,
         [this](quint64 opening) {
             if (opening == extOutPort.opening())
-                ui->extMidiOutComboBox->setCurrentIndex(0);
+                resetExternalBox(ui->extMidiOutComboBox);
         },
         Qt::QueuedConnection);
 
@@ -476,13 +477,15 @@ void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
 {
     extInPort.stop();
     extInPort.close();
-    if (index <= 0)
+    if (index <= 0) {
+        keepNoDeviceChoice(ui->extMidiInComboBox, extInKey);
         return;
+    }
     if (const unsigned result = extInPort.open(listedPort(ui->extMidiInComboBox, index), this)) {
         if (result != MidiErrBadIndex)
             showMessage(this, tr("Cannot connect to external MIDI In device."), 102,
                         QStringLiteral("xxx"), true);
-        ui->extMidiInComboBox->setCurrentIndex(0);
+        resetExternalBox(ui->extMidiInComboBox);
         ui->statusBar->showMessage(tr("External MIDI Device In not connected"));
         return;
     }
@@ -494,18 +497,44 @@ void MainWindow::on_extMidiInComboBox_currentIndexChanged(int index)
 void MainWindow::on_extMidiOutComboBox_currentIndexChanged(int index)
 {
     extOutPort.close();
-    if (index <= 0)
+    if (index <= 0) {
+        keepNoDeviceChoice(ui->extMidiOutComboBox, extOutKey);
         return;
+    }
     if (const unsigned result = extOutPort.open(listedPort(ui->extMidiOutComboBox, index))) {
         if (result != MidiErrBadIndex)
             showMessage(this, tr("Cannot connect to external MIDI Out device."), 103,
                         QStringLiteral("xxx"), true);
-        ui->extMidiOutComboBox->setCurrentIndex(0);
+        resetExternalBox(ui->extMidiOutComboBox);
         ui->statusBar->showMessage(tr("External MIDI Device Out not connected"));
         return;
     }
     ui->statusBar->showMessage(tr("External MIDI Device Out connected!"));
     storeName(extOutKey, ui->extMidiOutComboBox->currentText());
+}
+
+// "No Device" picked in a box of the controller is its choice; the box set
+// to it by the window (a refresh not finding the chosen port, a failed
+// open) leaves the choice as it was.
+void MainWindow::keepNoDeviceChoice(const QComboBox *combo, const QString &key)
+{
+    if (sender() == combo && !resettingExternalBox)
+        storeName(key, combo->currentText());
+}
+
+void MainWindow::resetExternalBox(QComboBox *combo)
+{
+    const QScopedValueRollback resetting(resettingExternalBox, true);
+    combo->setCurrentIndex(0);
+}
+
+// The controller's choices as the close keeps them: the port chosen, also
+// while it is absent, and "No Device" once picked.
+QString MainWindow::externalChoice(const QComboBox *combo) const
+{
+    const QString &key = combo == ui->extMidiInComboBox ? extInKey : extOutKey;
+    const QString stored = storedName(key);
+    return combo->currentIndex() > 0 || stored.isEmpty() ? combo->currentText() : stored;
 }
 
 // The unit re-enumerates with 2, 3 or 4 port pairs and is looked for again.

@@ -675,6 +675,13 @@ private:
     void readTestSwitch();
     void restoreSession();
     void saveSession();
+    // The controller's choice of a box as the session keeps it.
+    QString externalChoice(const QComboBox *combo) const;
+    void keepNoDeviceChoice(const QComboBox *combo, const QString &key);
+    // Sets a box of the controller to "No Device" for the window, not as the
+    // user's choice.
+    void resetExternalBox(QComboBox *combo);
+    bool resettingExternalBox = false;
     void chooseLanguage(const QString &language);
 
     // Firmware updater (update/).

@@ -141,6 +141,10 @@ void MainWindow::saveSession()
     SessionFile &session = SessionFile::instance();
     KeyboardSettingWidgets keyboard[3];
     keyboardSettingWidgets(ui, keyboard);
+    // Read before the group below is entered: the session's own reads name
+    // their group.
+    const QString externalIn = externalChoice(ui->extMidiInComboBox);
+    const QString externalOut = externalChoice(ui->extMidiOutComboBox);
     session.change([&](QSettings &settings) {
         settings.beginGroup(session.spelling(globalGroup));
         if (isMaximized()) {
@@ -151,8 +155,8 @@ void MainWindow::saveSession()
             settings.setValue(QStringLiteral("Height"), geometry().height());
         }
         settings.setValue(QStringLiteral("ForTests"), forTests);
-        settings.setValue(QStringLiteral("Ext MIDI In"), ui->extMidiInComboBox->currentText());
-        settings.setValue(QStringLiteral("Ext MIDI Out"), ui->extMidiOutComboBox->currentText());
+        settings.setValue(QStringLiteral("Ext MIDI In"), externalIn);
+        settings.setValue(QStringLiteral("Ext MIDI Out"), externalOut);
         for (int p = 0; p < portCount; ++p) {
             settings.setValue(QLatin1String(keyboardKeys[p].startKey),
                               keyboard[p].startKey->currentIndex());

@@ -258,6 +258,51 @@ private slots:
         QCOMPARE(echoed.first().message, MidiDevOut::pack(0x9E, 60, 100));
     }
 
+    // The controller's choice outlives its ports: absent at the start, or gone
+    // before the close, it is the choice the session keeps for the next
+    // start; "No Device" that the user picked stays picked, also once the
+    // port it replaced has gone.
+    void externalChoiceOutlivesItsPorts_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("noDevicePicked");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList pads{"Pads In", "Pads Out"};
+        QTest::newRow("absent at the start") << true << false << pads;
+        QTest::newRow("gone before the close, then F5") << false << false << pads;
+        QTest::newRow("No Device picked, then gone")
+            << false << true << QStringList{"No Device", "No Device"};
+    }
+    void externalChoiceOutlivesItsPorts()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(bool, noDevicePicked);
+        QFETCH(QStringList, kept);
+        if (!atStart) {
+            unit->platform.addInput(QStringLiteral("Pads In"));
+            unit->platform.addOutput(QStringLiteral("Pads Out"));
+        }
+        auto w = startWindow({{"Global Settings/Ext MIDI In", "Pads In"},
+                              {"Global Settings/Ext MIDI Out", "Pads Out"}});
+        QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        QComboBox *const boxes[2] = {w->ui->extMidiInComboBox, w->ui->extMidiOutComboBox};
+        if (noDevicePicked) {
+            for (QComboBox *box : boxes)
+                box->setCurrentIndex(0);
+        }
+        if (!atStart) {
+            for (const QString &name : {"Pads In", "Pads Out"})
+                unit->platform.vanish(name);
+            w->on_actionUpdate_All_triggered();
+            QTRY_VERIFY(comZt4q.isConnected() && w->ui->actionRestart->isEnabled());
+        }
+        for (QComboBox *box : boxes)
+            QCOMPARE(box->currentIndex(), 0);
+        w->close();
+        QCOMPARE(sessionValue("Global Settings/Ext MIDI In").toString(), kept[0]);
+        QCOMPARE(sessionValue("Global Settings/Ext MIDI Out").toString(), kept[1]);
+    }
+
     // The controller's ports and the through pair's vanish, and others come,
     // between F5's listing and its first open: every port opened is the one
     // its choice names, the unit is read, and the ports line names what is
