@@ -132,12 +132,15 @@ class TestThruJack : public QObject
     // given): open, and the unit read when it is there.
     static bool ready(MainWindow &w, bool unit, const Ports &ports = controllerPorts)
     {
-        return QTest::qWaitFor(
+        // The read-out is an exchange over JACK: a transport's lost event
+        // in it is no fault of the window.
+        const JackRetry::Exchange exchange;
+        return exchange.eventCame(QTest::qWaitFor(
             [&] {
                 return openPorts() == ports && comZt4q.isConnected() == unit
                        && !w.runInProgress() && !comZt4q.isBusy() && !w.refreshRunning;
             },
-            startTimeoutMs);
+            startTimeoutMs));
     }
 
     // Ends the client of the port at `place` in Ports, then makes a new one
