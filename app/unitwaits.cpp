@@ -37,15 +37,15 @@ bool UnitWaits::editGoingOn() const
            && (waiting() || QThread::currentThread()->loopLevel() > editLoopLevel);
 }
 
-bool UnitWaits::editReturned() const
+bool UnitWaits::editReturned(bool boxOfItsOwnOpen) const
 {
     return editLoopLevel >= 0 && !waiting()
-           && QThread::currentThread()->loopLevel() == editLoopLevel;
+           && (QThread::currentThread()->loopLevel() == editLoopLevel || !boxOfItsOwnOpen);
 }
 
 void UnitWaits::endReturnedEdit()
 {
-    if (!editReturned())
+    if (editLoopLevel < 0)
         return;
     emit editWaitsOver();
     editLoopLevel = -1;

@@ -29,9 +29,11 @@ public:
     // An edit has waited for the unit and not yet come back to the event
     // loop it was started from: its waits, and a box it shows after them.
     bool editGoingOn() const;
-    // The edit's code has come back to the loop it was started from, the
-    // check that ends it not yet run.
-    bool editReturned() const;
+    // The edit's code has returned, the check that ends it not yet run: it
+    // waits no more and is back at the loop it was started from, or, with
+    // no box of its own open, in a loop that came after it (a context menu
+    // whose opening took the focus from a typed value, which wrote it).
+    bool editReturned(bool boxOfItsOwnOpen) const;
     // Ends such an edit now: input that comes then may open a loop of its
     // own (a context menu), which is no box of the edit.
     void endReturnedEdit();

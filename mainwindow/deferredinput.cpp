@@ -112,16 +112,15 @@ bool DeferredInput::sendEvent(Event *event)
             return true;
         // Input that comes once the edit has returned ends it, before the
         // end check posted for it: a loop that the input opens (a context
-        // menu) is no box of the edit, and takes its input. Behind input
-        // still held, it keeps its place.
+        // menu) is no box of the edit, and takes its input. It is held
+        // first and handed back with what the edit held, so that it keeps
+        // its place, also before what a widget's write carried out at the
+        // edit's end holds.
         UnitWaits &waits = UnitWaits::instance();
-        if (!replayed && waits.editReturned()) {
-            const bool behindHeld = !held.empty();
-            if (behindHeld)
-                hold(event);
+        if (!replayed && waits.editReturned(editsBoxOpen())) {
+            hold(event);
             waits.endReturnedEdit();
-            if (behindHeld)
-                return true;
+            return true;
         }
         // A key's release ends its held repeats, wherever it goes.
         const System::KeyEvent *key = keyOf(event);
@@ -177,13 +176,19 @@ bool DeferredInput::isPassing(const Event *event) const
     return click && menu && passes(menu->actionAt(menu->mapFromGlobal(click->globalPos.toPoint())));
 }
 
+bool DeferredInput::editsBoxOpen() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != modalAtEditStart;
+}
+
 // A modal window opened since the edit began is the edit's own box; a popup
 // opened from it (a list of its own) belongs to it.
 bool DeferredInput::inEditsBox(const Event *event) const
 {
     const QWidget *modal = QApplication::activeModalWidget();
     QWindow *target = windowOf(event);
-    if (!modal || modal == modalAtEditStart || !target)
+    if (!editsBoxOpen() || !target)
         return false;
     const QWidget *widget = QWidget::find(target->winId());
     for (const QWidget *w = widget ? widget->window() : nullptr; w;

@@ -53,6 +53,8 @@ private:
     bool holds(const Event *event);
     bool isPassing(const Event *event) const;
     bool inEditsBox(const Event *event) const;
+    // A modal window opened since the edit began: the edit's own box.
+    bool editsBoxOpen() const;
     bool endsGestureOfEditStart(const Event *event);
     void hold(const Event *event);
     void deliver(Event *event);

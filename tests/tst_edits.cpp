@@ -10,6 +10,7 @@
 #include "tests/tst_runs_fixture.h"
 
 #include "editors/keyboard.h"
+#include "editors/ownwrites.h"
 #include "editors/keyboardkey.h"
 
 #include <QApplication>
@@ -371,6 +372,7 @@ private slots:
     void menuEntryDuringAnEdit();
     void contextMenuAfterAnEdit_data();
     void contextMenuAfterAnEdit();
+    void keysAfterAnEditWithAWidgetsWriteWaiting();
     void keyReleasedInAnEditsBox();
     void heldClickActsWhereItWasMade_data();
     void heldClickActsWhereItWasMade();
@@ -740,7 +742,7 @@ void TestEdits::menuEntryDuringAnEdit()
 
 namespace {
 // When the right click on the rate's spin box comes.
-enum class RightClick { DuringTheWrite, AsTheEditReturns };
+enum class RightClick { DuringTheWrite, AsTheEditReturns, AfterATypedValue };
 } // namespace
 
 void TestEdits::contextMenuAfterAnEdit_data()
@@ -748,6 +750,8 @@ void TestEdits::contextMenuAfterAnEdit_data()
     QTest::addColumn<RightClick>("when");
     QTest::newRow("during the write") << RightClick::DuringTheWrite;
     QTest::newRow("as the edit returns, before its end check") << RightClick::AsTheEditReturns;
+    QTest::newRow("after a typed value, written as the menu opens")
+        << RightClick::AfterATypedValue;
 }
 
 // A right click on the rate's spin box during a setting's write: once the
@@ -755,7 +759,8 @@ void TestEdits::contextMenuAfterAnEdit_data()
 // held behind it, and takes the user's Esc at once. An edit that has
 // returned is over, also before the check that ends it has run: a right
 // click that the platform gives right then opens its menu, whose loop takes
-// its input too.
+// its input too, also when the menu's opening takes the focus from a typed
+// value, whose write then runs just before the menu's loop.
 void TestEdits::contextMenuAfterAnEdit()
 {
     QFETCH(RightClick, when);
@@ -800,8 +805,16 @@ void TestEdits::contextMenuAfterAnEdit()
         }
     });
     watch.start();
-    start(w, Edit::Setting);
-    if (when == RightClick::AsTheEditReturns) {
+    if (when == RightClick::AfterATypedValue) {
+        box->setFocus();
+        box->selectAll();
+        const int typed = box->value() == 120 ? 110 : 120;
+        edits::type(w, QString::number(typed));
+        QTRY_COMPARE(box->value(), typed);
+    } else {
+        start(w, Edit::Setting);
+    }
+    if (when != RightClick::DuringTheWrite) {
         // At once, before the posted events, as the platform's event source
         // hands the click over.
         QWidget *top = box->window();
@@ -818,6 +831,34 @@ void TestEdits::contextMenuAfterAnEdit()
                             15000));
     QVERIFY(!forced);
     QVERIFY(settle(*b));
+}
+
+// A setting's write returns with a slider's own write waiting for its end
+// (a step the slider made during its waits); keys typed before the end check
+// runs end the edit, and the slider's write carried out then holds the keys
+// behind them: the field gets them in the order typed.
+void TestEdits::keysAfterAnEditWithAWidgetsWriteWaiting()
+{
+    auto b = shown(readout::connectedBench());
+    QVERIFY(b);
+    MainWindow *w = b->window.get();
+    QSpinBox *box = w->ui->FPSspinBox;
+    edits::bringIntoView(box);
+    QVERIFY(settle(*b));
+    box->setFocus();
+    box->selectAll();
+    QSlider *slider = w->ui->smoothZSlider;
+    const int step =
+        slider->value() == slider->minimum() ? slider->minimum() + 1 : slider->minimum();
+    QTimer::singleShot(0, w, [slider, step] { slider->setValue(step); });
+    start(w, Edit::Setting);
+    QVERIFY(OwnWrites::instance().anyWaiting());
+    edits::type(w, QStringLiteral("12"));
+    if (!x11input::active())
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    QVERIFY(settle(*b));
+    QTRY_COMPARE(box->cleanText(), QStringLiteral("12"));
+    QCOMPARE(slider->value(), step);
 }
 
 // Up held on the rate's slider while a setting's write goes unanswered: its
