@@ -96,9 +96,8 @@ void MainWindow::on_releaseSlider_valueChanged(int value)
 // step the slider makes on its own during the waits is put off.
 void MainWindow::on_detLevelSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->detLevelSlider, [this] {
-            on_detLevelSlider_valueChanged(ui->detLevelSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->detLevelSlider,
+                                         &MainWindow::on_detLevelSlider_valueChanged))
         return;
     if (thresholdWriteActive)
         return;

@@ -56,9 +56,8 @@ void MainWindow::on_stabZSpinBox_editingFinished()
 // without being written back.
 void MainWindow::on_smoothZSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->smoothZSlider, [this] {
-            on_smoothZSlider_valueChanged(ui->smoothZSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->smoothZSlider,
+                                         &MainWindow::on_smoothZSlider_valueChanged))
         return;
     const SmoothingScale scale = unitSmoothingScale();
     const int reported =
@@ -69,9 +68,8 @@ void MainWindow::on_smoothZSlider_valueChanged(int value)
 
 void MainWindow::on_filterZSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->filterZSlider, [this] {
-            on_filterZSlider_valueChanged(ui->filterZSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->filterZSlider,
+                                         &MainWindow::on_filterZSlider_valueChanged))
         return;
     const int reported = writeAndReadBack(this, attack, value, selectInputText());
     if (reported >= 0)
@@ -80,9 +78,8 @@ void MainWindow::on_filterZSlider_valueChanged(int value)
 
 void MainWindow::on_ampZSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->ampZSlider, [this] {
-            on_ampZSlider_valueChanged(ui->ampZSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->ampZSlider,
+                                         &MainWindow::on_ampZSlider_valueChanged))
         return;
     const int reported = writeAndReadBack(this, amplitude, amplitudeSent(value), selectInputText());
     if (reported >= 0)
@@ -91,9 +88,8 @@ void MainWindow::on_ampZSlider_valueChanged(int value)
 
 void MainWindow::on_stabZSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->stabZSlider, [this] {
-            on_stabZSlider_valueChanged(ui->stabZSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->stabZSlider,
+                                         &MainWindow::on_stabZSlider_valueChanged))
         return;
     const int reported = writeAndReadBack(this, stabilisation, value, selectInputText());
     if (reported >= 0)

@@ -22,6 +22,13 @@ public:
     // false and the caller writes now. `write` reads the widget's value as
     // it runs.
     bool putOff(QObject *widget, std::function<void()> write);
+    // The same for a slot that writes a slider's value: it runs again with
+    // the slider's value at the edit's end.
+    template <class Owner, class Slider>
+    bool putOffSlot(Owner *owner, Slider *slider, void (Owner::*slot)(int))
+    {
+        return putOff(slider, [owner, slider, slot] { (owner->*slot)(slider->value()); });
+    }
     // Carries out what waits, in the order the widgets first asked, unless
     // an edit or a run is still under way. What a write carried out here
     // puts off waits for that write's own end.

@@ -94,9 +94,8 @@ void MainWindow::on_stabGlideSpinBox_editingFinished()
 
 void MainWindow::on_stabGlideSlider_valueChanged(int value)
 {
-    if (OwnWrites::instance().putOff(ui->stabGlideSlider, [this] {
-            on_stabGlideSlider_valueChanged(ui->stabGlideSlider->value());
-        }))
+    if (OwnWrites::instance().putOffSlot(this, ui->stabGlideSlider,
+                                         &MainWindow::on_stabGlideSlider_valueChanged))
         return;
     const int reported = writeAndReadBack(this, glideStabilisation, value, noFeedbackText());
     if (reported >= 0)
